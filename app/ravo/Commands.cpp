@@ -1,0 +1,62 @@
+// The command table and the argument splitter shared by every command group.
+#include "Commands.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ravo::cli {
+
+TArgs::TArgs(const std::vector<std::string>& words, const std::vector<std::string>& valued,
+             const std::vector<std::string>& flags) {
+  auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+      const std::string name = word.substr(2);
+      if (listed(flags, name)) {
+        options_.emplace_back(name, "");
+        continue;
+      }
+      if (!listed(valued, name)) {
+        error_ = "unknown option --" + name;
+        return;
+      }
+      if (i + 1 >= words.size()) {
+        error_ = "option --" + name + " needs a value";
+        return;
+      }
+      options_.emplace_back(name, words[++i]);
+    } else {
+      positional_.push_back(word);
+    }
+  }
+}
+
+bool TArgs::Has(const std::string& name) const {
+  return std::any_of(options_.begin(), options_.end(),
+                     [&](const auto& option) { return option.first == name; });
+}
+
+std::string TArgs::Value(const std::string& name, const std::string& fallback) const {
+  for (auto it = options_.rbegin(); it != options_.rend(); ++it)
+    if (it->first == name) return it->second;
+  return fallback;
+}
+
+std::vector<TRegisteredGroup>& RegisteredGroups() {
+  static std::vector<TRegisteredGroup> groups;
+  return groups;
+}
+
+TCommandGroup::TCommandGroup(int order, std::vector<TCommand> commands) {
+  RegisteredGroups().push_back({order, std::move(commands)});
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "ravo: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace ravo::cli

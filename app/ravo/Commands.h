@@ -1,0 +1,57 @@
+// The command table of the `ravo` tool: each command group registers its commands here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ConsolePrompter.h"
+
+namespace ravo::cli {
+
+// Arguments after the command's own words, split into positionals and "--name [value]" options.
+class TArgs {
+ public:
+  // `valued` lists the options that take a value and `flags` those that take none; any other
+  // "--name" is an error.
+  TArgs(const std::vector<std::string>& words, const std::vector<std::string>& valued,
+        const std::vector<std::string>& flags = {});
+
+  const std::vector<std::string>& Positional() const { return positional_; }
+  bool Has(const std::string& name) const;
+  // The value of a valued option, or `fallback` when it was not given.
+  std::string Value(const std::string& name, const std::string& fallback = "") const;
+  // Unknown flags and valued options without a value; empty when the line is well formed.
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::vector<std::string> positional_;
+  std::vector<std::pair<std::string, std::string>> options_;
+  std::string error_;
+};
+
+// A command runs with the words after its name and returns the exit status. It writes results to
+// standard output and errors to standard error (through the prompter where core code reports).
+using TCommandFn = int (*)(const std::vector<std::string>& words, TConsolePrompter& prompter);
+
+struct TCommand {
+  std::string Name;   // the words that select it, e.g. "idb add"
+  std::string Usage;  // the arguments, e.g. "FILE KEY [--data TEXT | --data-hex HEX]"
+  std::string Help;   // one line saying what it does
+  TCommandFn Run;
+};
+
+// Registers a group of commands; `order` places the group in the help listing.
+struct TCommandGroup {
+  TCommandGroup(int order, std::vector<TCommand> commands);
+};
+
+struct TRegisteredGroup {
+  int Order;
+  std::vector<TCommand> Commands;
+};
+std::vector<TRegisteredGroup>& RegisteredGroups();
+
+// Prints "ravo: " + message to standard error and returns the exit status 2 of a usage error.
+int UsageError(const std::string& message);
+
+}  // namespace ravo::cli

@@ -1,0 +1,185 @@
+// TIDB: cursor-style access to an indexed database file (index blocks and chained data records).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Prompter.h"
+#include "storage/IDBErrors.h"
+#include "storage/MappedFile.h"
+
+namespace ravo {
+
+// One step of the descent path: a block above the current one and the entry offset at which the
+// descent left it (the entry whose left subtree was entered).
+struct TIDBLocation {
+  TIDBLocation(int32_t blockPosition, int16_t entryOffset)
+      : BlockPosition(blockPosition), EntryOffset(entryOffset) {}
+  int32_t BlockPosition;
+  int16_t EntryOffset;
+};
+
+// A TIDB has one open file and one current position (a current key). Every call goes to the file
+// at once, except the new data of the current key, which is buffered and replaces the key's old
+// data when the position next moves or the object is closed.
+//
+// The file's bytes are exactly those of the in-place algorithms (no splitting, first-fit reuse of
+// released records, growth in 2000-byte steps). To keep every operation fast whatever the shape of
+// the tree on disk, a file whose tree and free list are sound is also indexed in memory; a damaged
+// file is handled by bounded walks over the disk structure, which end with the "File read error"
+// message instead of running away.
+class TIDB {
+ public:
+  // Opens `fileName`: read-write, or read-only when write access is denied. A missing file is
+  // created (260 zero bytes) after the notice "About to create new file". Any other failure raises
+  // EIDBOpenError. `prompter` must outlive the object.
+  TIDB(const std::string& fileName, TPrompter& prompter);
+  // Ends a pending write; an error doing so is shown through the prompter.
+  virtual ~TIDB();
+  TIDB(const TIDB&) = delete;
+  TIDB& operator=(const TIDB&) = delete;
+
+  // True: positioned on `key`. False: positioned on the smallest key greater than `key`, or past
+  // the last key. An empty key positions on the first key and gives false.
+  bool FindKey(std::string_view key);
+  // Positions on `key`, inserting it first if absent; a key without data then gets a new data
+  // chain opened for writing. False, with nothing changed, for an empty key or one longer than 241.
+  bool AddKey(std::string_view key);
+  // Releases the key's data and leaves the key in the index without data.
+  void EraseKey(std::string_view key);
+  // The current key; empty when there is none.
+  std::string GetKey() const;
+  bool NextKey();
+  bool PrevKey();
+
+  void BeginRead();
+  // Copies the next `count` bytes of the current key's data; bytes past its end are zeros and
+  // set EndOfData.
+  void ReadData(void* buf, int count);
+  // Appends to the new data of the current key. REQUIRES: positioned on a key.
+  void WriteData(const void* buf, int count);
+
+  bool NoData() const { return noData_; }
+  bool EndOfData() const { return endOfData_; }
+  bool ReadOnly() const { return file_.ReadOnly(); }
+  const std::string& FileName() const { return fileName_; }
+
+  // Ends a pending write now, so that errors surface to the caller rather than the destructor.
+  void Flush();
+
+ protected:
+  TPrompter& Prompter() const { return prompter_; }
+
+ private:
+  // A key's place in the file: its index block and the entry's offset in it.
+  struct KeyPlace {
+    int32_t Block;
+    int16_t Offset;
+  };
+  using KeyIndex = std::map<std::string, KeyPlace, std::less<>>;
+
+  // File access.
+  bool ReadChecked(int32_t pos, void* buf, int32_t count);
+  void ReportReadError();
+  void WriteBytes(int32_t pos, const void* buf, int32_t count);
+  int32_t FileSize() const { return static_cast<int32_t>(file_.Size()); }
+  void RequireWritable() const;
+
+  // The current block.
+  void LoadBlock(int32_t pos);
+  void StoreBlock();
+  bool IsEntry(int32_t offset) const;
+  int32_t EntryKeyLength(int32_t offset) const { return block_[offset]; }
+  std::string_view EntryKey(int32_t offset) const;
+  int32_t EntryEnd(int32_t offset) const { return offset + block_[offset] + idb::kEntryOverhead; }
+  int32_t SlotBefore(int32_t offset) const;
+  int32_t TerminatorFrom(int32_t offset) const;
+  int32_t PreviousEntry(int32_t offset) const;
+  bool OnEntry() const { return blockPos_ != 0 && IsEntry(entryOffset_); }
+
+  // Positioning.
+  bool SearchKey(std::string_view key);
+  bool DiskSearch(std::string_view key);
+  bool IndexedSearch(std::string_view key);
+  void PlaceAt(int32_t block, int32_t offset);
+  void PlacePastLast();
+  void LoadDataPointer();
+  void SettleOnEntry();
+  bool DiskNextKey();
+  bool DiskPrevKey();
+  bool CountWalkStep();
+  void SyncIterator();
+  void CloseRead() { reading_ = false; }
+  void EndPendingWrite();
+
+  // The in-memory index, built when the file is opened and sound.
+  void BuildIndex();
+  void IndexInsertedEntry(int32_t offset);
+
+  // Reading.
+  void FillReadBuffer();
+  bool NextReadRecord();
+
+  // Writing.
+  void BeginWrite();
+  void FlushWriteBuffer();
+  void ExtendChain();
+  void EndWrite();
+
+  // Space management.
+  void ReleaseChain();
+  void ReleaseRecord(int32_t pos, int32_t size);
+  int32_t AllocateRecord(int32_t& size);
+  bool LoadFreeIndex();
+  int32_t FreeNextOf(int32_t pos);
+  void SetFreeNext(int32_t pos, int32_t next);
+  int32_t ChainBound() const;
+
+  TPrompter& prompter_;
+  std::string fileName_;
+  TMappedFile file_;
+
+  // Position: the current block (padded, so that damaged lengths never read outside it), its
+  // file position, the entry offset in it and the descent path.
+  uint8_t block_[2 * idb::kBlockSize] = {};
+  int32_t blockPos_ = 0;
+  int32_t entryOffset_ = idb::kFirstEntry;
+  std::vector<TIDBLocation> path_;
+  int32_t dataPointer_ = 0;
+  bool noData_ = true;
+  int64_t walkSteps_ = 0;
+
+  // Reading state.
+  bool reading_ = false;
+  bool endOfData_ = false;
+  uint8_t readBuf_[idb::kBufferSize] = {};
+  int32_t readLen_ = 0;
+  int32_t readIndex_ = 1;
+  int32_t readRecord_ = 0;
+  int32_t readNext_ = 0;
+  int32_t readSize_ = 0;
+  int32_t readOffset_ = 0;
+  int32_t readRecords_ = 0;
+
+  // Writing state.
+  bool writing_ = false;
+  uint8_t writeBuf_[idb::kBufferSize] = {};
+  int32_t writeLen_ = 0;
+  int32_t writeFirst_ = 0;
+  int32_t writeRecord_ = 0;
+  int32_t writeCapacity_ = 0;
+  int32_t writeOffset_ = 0;
+
+  // The in-memory index of a sound file: every key's place, and the free list by position.
+  bool indexed_ = false;
+  KeyIndex keys_;
+  KeyIndex::iterator at_;  // the current key, or the next key after the position
+  bool freeIndexed_ = false;
+  std::map<int32_t, int32_t> free_;
+};
+
+}  // namespace ravo

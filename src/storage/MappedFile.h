@@ -1,0 +1,54 @@
+// TMappedFile: a database file held in a shared memory mapping, so that every store reaches the
+// file's pages at once without a system call per write.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ravo {
+
+class TMappedFile {
+ public:
+  // The outcome of Open: the file is open, or the errno that refused it.
+  struct OpenResult {
+    bool Opened;
+    int Error;
+  };
+
+  TMappedFile() = default;
+  ~TMappedFile();
+  TMappedFile(const TMappedFile&) = delete;
+  TMappedFile& operator=(const TMappedFile&) = delete;
+
+  // Opens an existing file for reading and writing, or for reading only.
+  OpenResult Open(const std::string& path, bool writable);
+  // Creates a new file (which must not exist) holding `size` zero bytes, open for writing.
+  OpenResult Create(const std::string& path, int64_t size);
+  void Close();
+
+  bool ReadOnly() const { return readOnly_; }
+  int64_t Size() const { return size_; }
+
+  // Copies bytes [pos, pos + count) that lie inside the file and returns how many that was.
+  int64_t Read(int64_t pos, void* buf, int64_t count) const;
+  // The bytes at `pos`. REQUIRES: [pos, pos + count) inside the file. Valid until the file grows.
+  const uint8_t* At(int64_t pos) const { return map_ + pos; }
+
+  // Writes bytes at `pos`, growing the file first when they reach past its end. Raises
+  // EInOutError on a read-only file or when growing fails.
+  void Write(int64_t pos, const void* buf, int64_t count);
+  // Sets the file's size (zero bytes are added when it grows). Raises EInOutError on failure.
+  void Resize(int64_t size);
+
+ private:
+  void MapAtLeast(int64_t size);
+
+  int fd_ = -1;
+  bool readOnly_ = false;
+  int64_t size_ = 0;
+  uint8_t* map_ = nullptr;
+  int64_t mapped_ = 0;
+  std::string path_;
+};
+
+}  // namespace ravo
