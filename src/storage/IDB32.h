@@ -10,6 +10,7 @@
 
 #include "platform/Prompter.h"
 #include "storage/IDBErrors.h"
+#include "storage/IDBFormat.h"
 #include "storage/MappedFile.h"
 
 namespace ravo {
@@ -112,7 +113,6 @@ class TIDB {
   bool DiskNextKey();
   bool DiskPrevKey();
   bool CountWalkStep();
-  void SyncIterator();
   void CloseRead() { reading_ = false; }
   void EndPendingWrite();
 

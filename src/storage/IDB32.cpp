@@ -1,0 +1,740 @@
+// TIDB: searching, inserting, reading, writing and space management on an indexed database file.
+#include "storage/IDB32.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "storage/Bytes.h"
+#include "storage/IDBFormat.h"
+
+namespace ravo {
+
+using namespace idb;
+
+namespace {
+
+bool IsAccessDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The key length of the entry at `offset` of a block, or 0 when a terminator is there. An entry
+// that would run past the last terminator place counts as a terminator, so that a damaged length
+// byte never makes a scan leave the block.
+int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
+  if (offset > kLastTerminator) return 0;
+  const int32_t length = block[offset];
+  return offset + length + kEntryOverhead <= kLastTerminator ? length : 0;
+}
+
+}  // namespace
+
+TIDB::TIDB(const std::string& fileName, TPrompter& prompter)
+    : prompter_(prompter), fileName_(fileName) {
+  TMappedFile::OpenResult result = file_.Open(fileName, true);
+  if (!result.Opened && IsAccessDenied(result.Error)) {
+    result = file_.Open(fileName, false);
+  } else if (!result.Opened && result.Error == ENOENT) {
+    prompter_.Message(TMsgKind::Information, "About to create new file", "", TMsgButtons::OK);
+    result = file_.Create(fileName, kNewFileSize);
+  }
+  if (!result.Opened) throw EIDBOpenError(result.Error);
+  at_ = keys_.end();
+  BuildIndex();
+}
+
+TIDB::~TIDB() {
+  try {
+    EndPendingWrite();
+  } catch (const std::exception& error) {
+    prompter_.Message(TMsgKind::Error, "", error.what(), TMsgButtons::OK);
+  }
+}
+
+void TIDB::Flush() { EndPendingWrite(); }
+
+// ---- File access --------------------------------------------------------------------------------
+
+bool TIDB::ReadChecked(int32_t pos, void* buf, int32_t count) {
+  const int64_t got = file_.Read(pos, buf, count);
+  if (got >= count) return true;
+  std::memset(static_cast<uint8_t*>(buf) + got, 0, static_cast<size_t>(count - got));
+  ReportReadError();
+  return false;
+}
+
+void TIDB::ReportReadError() {
+  prompter_.Message(TMsgKind::Error, "File read error", "Possible corrupted data", TMsgButtons::OK);
+}
+
+void TIDB::WriteBytes(int32_t pos, const void* buf, int32_t count) { file_.Write(pos, buf, count); }
+
+void TIDB::RequireWritable() const {
+  if (file_.ReadOnly()) throw EInOutError("File " + fileName_ + " is open read-only");
+}
+
+// Walks along record chains and free lists never take more steps than records fit in the file.
+int32_t TIDB::ChainBound() const { return FileSize() / kRecordHeader + 1; }
+
+// ---- The current block --------------------------------------------------------------------------
+
+void TIDB::LoadBlock(int32_t pos) {
+  blockPos_ = pos;
+  std::memset(block_, 0, sizeof block_);
+  ReadChecked(pos, block_, kBlockSize);
+}
+
+void TIDB::StoreBlock() { WriteBytes(blockPos_, block_, kBlockSize); }
+
+bool TIDB::IsEntry(int32_t offset) const { return EntryLengthAt(block_, offset) != 0; }
+
+std::string_view TIDB::EntryKey(int32_t offset) const {
+  return {reinterpret_cast<const char*>(block_ + offset + 1), block_[offset]};
+}
+
+int32_t TIDB::SlotBefore(int32_t offset) const { return GetInt32(block_ + offset - 4); }
+
+int32_t TIDB::TerminatorFrom(int32_t offset) const {
+  while (IsEntry(offset)) offset = EntryEnd(offset);
+  return offset;
+}
+
+int32_t TIDB::PreviousEntry(int32_t offset) const {
+  for (int32_t p = kFirstEntry; p < offset && IsEntry(p); p = EntryEnd(p))
+    if (EntryEnd(p) == offset) return p;
+  return -1;
+}
+
+// ---- Positioning --------------------------------------------------------------------------------
+
+bool TIDB::SearchKey(std::string_view key) {
+  EndPendingWrite();
+  CloseRead();
+  walkSteps_ = 0;
+  return indexed_ ? IndexedSearch(key) : DiskSearch(key);
+}
+
+// The search through the blocks on disk, from the root down.
+bool TIDB::DiskSearch(std::string_view key) {
+  path_.clear();
+  LoadBlock(kRootPosition);
+  entryOffset_ = kFirstEntry;
+  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
+  for (;;) {
+    while (IsEntry(entryOffset_) && EntryKey(entryOffset_) < key)
+      entryOffset_ = EntryEnd(entryOffset_);
+    if (IsEntry(entryOffset_) && EntryKey(entryOffset_) == key) return true;
+    const int32_t child = SlotBefore(entryOffset_);
+    if (child <= 0) return false;
+    if (path_.size() >= maxDepth) {  // deeper than the file has blocks: the pointers loop
+      ReportReadError();
+      return false;
+    }
+    path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
+    LoadBlock(child);
+    entryOffset_ = kFirstEntry;
+  }
+}
+
+// The same search answered by the index: the key's place when present, otherwise the one empty
+// subtree slot between its predecessor and its successor, which is where the disk search ends.
+bool TIDB::IndexedSearch(std::string_view key) {
+  at_ = keys_.lower_bound(key);
+  if (at_ != keys_.end() && at_->first == key) {
+    PlaceAt(at_->second.Block, at_->second.Offset);
+    return true;
+  }
+  if (at_ != keys_.begin()) {
+    const KeyPlace& before = std::prev(at_)->second;
+    LoadBlock(before.Block);
+    const int32_t after = EntryEnd(before.Offset);
+    if (SlotBefore(after) <= 0) {
+      entryOffset_ = after;
+      return false;
+    }
+  }
+  if (at_ != keys_.end()) {
+    LoadBlock(at_->second.Block);
+    if (SlotBefore(at_->second.Offset) <= 0) {
+      entryOffset_ = at_->second.Offset;
+      return false;
+    }
+  }
+  return DiskSearch(key);  // only empty blocks lie between the neighbours
+}
+
+void TIDB::PlaceAt(int32_t block, int32_t offset) {
+  LoadBlock(block);
+  entryOffset_ = offset;
+}
+
+void TIDB::PlacePastLast() {
+  path_.clear();
+  LoadBlock(kRootPosition);
+  entryOffset_ = TerminatorFrom(kFirstEntry);
+  at_ = keys_.end();
+}
+
+void TIDB::LoadDataPointer() {
+  if (OnEntry()) {
+    dataPointer_ = GetInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_));
+    noData_ = dataPointer_ <= 0;
+  } else {
+    dataPointer_ = 0;
+    noData_ = true;
+  }
+}
+
+// From a terminator, climbs to the nearest ancestor entry to the right: the next key in order.
+void TIDB::SettleOnEntry() {
+  CloseRead();
+  if (indexed_) {
+    if (!OnEntry()) {
+      if (at_ != keys_.end())
+        PlaceAt(at_->second.Block, at_->second.Offset);
+      else
+        PlacePastLast();
+    }
+  } else {
+    while (!IsEntry(entryOffset_) && !path_.empty()) {
+      const TIDBLocation up = path_.back();
+      path_.pop_back();
+      LoadBlock(up.BlockPosition);
+      entryOffset_ = up.EntryOffset;
+    }
+  }
+  LoadDataPointer();
+}
+
+bool TIDB::FindKey(std::string_view key) {
+  if (SearchKey(key)) {
+    LoadDataPointer();
+    return true;
+  }
+  SettleOnEntry();
+  return false;
+}
+
+std::string TIDB::GetKey() const {
+  if (!OnEntry()) return {};
+  return std::string(EntryKey(entryOffset_));
+}
+
+bool TIDB::NextKey() {
+  EndPendingWrite();
+  CloseRead();
+  if (!OnEntry()) return false;
+  if (!indexed_) return DiskNextKey();
+  if (++at_ == keys_.end()) {
+    PlacePastLast();
+    LoadDataPointer();
+    return false;
+  }
+  PlaceAt(at_->second.Block, at_->second.Offset);
+  LoadDataPointer();
+  return true;
+}
+
+bool TIDB::PrevKey() {
+  EndPendingWrite();
+  CloseRead();
+  if (blockPos_ == 0) return false;
+  if (!indexed_) return DiskPrevKey();
+  if (at_ == keys_.begin()) {
+    // Nothing before: the position falls back to the root's first entry.
+    path_.clear();
+    PlaceAt(kRootPosition, kFirstEntry);
+    at_ = IsEntry(kFirstEntry) ? keys_.find(EntryKey(kFirstEntry)) : keys_.end();
+    return false;
+  }
+  --at_;
+  PlaceAt(at_->second.Block, at_->second.Offset);
+  LoadDataPointer();
+  return true;
+}
+
+// A walk over a damaged tree may meet the same entries again and again; it ends after as many
+// steps as the file has room for entries.
+bool TIDB::CountWalkStep() {
+  if (++walkSteps_ <= FileSize() / (kEntryOverhead + 1) + 1) return true;
+  ReportReadError();
+  PlacePastLast();
+  return false;
+}
+
+bool TIDB::DiskNextKey() {
+  if (!CountWalkStep()) return false;
+  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
+  entryOffset_ = EntryEnd(entryOffset_);
+  for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
+    if (path_.size() >= maxDepth) {
+      ReportReadError();
+      PlacePastLast();
+      return false;
+    }
+    path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
+    LoadBlock(child);
+    entryOffset_ = kFirstEntry;
+  }
+  SettleOnEntry();
+  return OnEntry();
+}
+
+bool TIDB::DiskPrevKey() {
+  if (!CountWalkStep()) return false;
+  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
+  for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
+    if (path_.size() >= maxDepth) {
+      ReportReadError();
+      PlacePastLast();
+      return false;
+    }
+    path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
+    LoadBlock(child);
+    entryOffset_ = TerminatorFrom(kFirstEntry);
+  }
+  while (entryOffset_ == kFirstEntry) {
+    if (path_.empty()) return false;
+    const TIDBLocation up = path_.back();
+    path_.pop_back();
+    LoadBlock(up.BlockPosition);
+    entryOffset_ = up.EntryOffset;
+  }
+  const int32_t previous = PreviousEntry(entryOffset_);
+  if (previous < 0) {  // no entry ends where the descent left this block
+    ReportReadError();
+    PlacePastLast();
+    return false;
+  }
+  entryOffset_ = previous;
+  LoadDataPointer();
+  return true;
+}
+
+bool TIDB::AddKey(std::string_view key) {
+  const int32_t length = static_cast<int32_t>(key.size());
+  if (length == 0 || length > kMaxKeyLength) return false;
+  if (!SearchKey(key)) {
+    RequireWritable();
+    int32_t terminator = TerminatorFrom(entryOffset_);
+    if (terminator + length > kFitLimit) {
+      // The block is full: hang a new block in the empty subtree slot where the search ended.
+      int32_t size = kBlockSize;
+      const int32_t child = AllocateRecord(size);
+      const uint8_t emptyBlock[kFirstEntry + 1] = {};
+      WriteBytes(child, emptyBlock, sizeof emptyBlock);
+      PutInt32(block_ + entryOffset_ - 4, child);
+      StoreBlock();
+      // Keep the parent on the path, so that walking on from the new key continues in it.
+      path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
+      std::memset(block_, 0, sizeof block_);
+      blockPos_ = child;
+      entryOffset_ = kFirstEntry;
+      terminator = kFirstEntry;
+    }
+    uint8_t* entry = block_ + entryOffset_;
+    std::memmove(entry + length + kEntryOverhead, entry,
+                 static_cast<size_t>(terminator - entryOffset_ + 1));
+    entry[0] = static_cast<uint8_t>(length);
+    std::memcpy(entry + 1, key.data(), key.size());
+    std::memset(entry + 1 + length, 0, 8);
+    StoreBlock();
+    if (indexed_) IndexInsertedEntry(entryOffset_);
+  }
+  LoadDataPointer();
+  if (noData_) BeginWrite();
+  return true;
+}
+
+void TIDB::EraseKey(std::string_view key) {
+  if (!SearchKey(key)) return;
+  RequireWritable();
+  LoadDataPointer();
+  PutInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_), 0);
+  StoreBlock();
+  ReleaseChain();
+  dataPointer_ = 0;
+  noData_ = true;
+  endOfData_ = true;
+}
+
+void TIDB::EndPendingWrite() {
+  if (writing_) EndWrite();
+}
+
+// ---- The in-memory index ------------------------------------------------------------------------
+
+// Indexes the file when its tree and free list are sound: every block inside the file and reached
+// once, keys strictly ascending in order, free records ascending without overlap. Anything else
+// leaves that part to the bounded walks over the disk structure.
+void TIDB::BuildIndex() {
+  keys_.clear();
+  indexed_ = false;
+  at_ = keys_.end();
+  freeIndexed_ = LoadFreeIndex();
+  const int32_t fileSize = FileSize();
+  if (fileSize < kNewFileSize) return;
+
+  struct Frame {
+    int32_t Block;
+    int32_t Offset;
+    bool Descended;
+  };
+  std::vector<Frame> stack;
+  std::unordered_set<int32_t> seen;
+  auto enter = [&](int32_t block) {
+    if (block < kRootPosition || block > fileSize - kBlockSize || !seen.insert(block).second)
+      return false;
+    stack.push_back({block, kFirstEntry, false});
+    return true;
+  };
+  enter(kRootPosition);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const uint8_t* block = file_.At(frame.Block);
+    if (!frame.Descended) {
+      frame.Descended = true;
+      const int32_t child = GetInt32(block + frame.Offset - 4);
+      if (child > 0) {
+        if (!enter(child)) {
+          keys_.clear();
+          return;
+        }
+        continue;
+      }
+    }
+    const int32_t length = EntryLengthAt(block, frame.Offset);
+    if (length == 0) {
+      stack.pop_back();
+      continue;
+    }
+    std::string key(reinterpret_cast<const char*>(block + frame.Offset + 1),
+                    static_cast<size_t>(length));
+    if (!keys_.empty() && !(std::prev(keys_.end())->first < key)) {
+      keys_.clear();
+      return;
+    }
+    keys_.emplace_hint(keys_.end(), std::move(key),
+                       KeyPlace{frame.Block, static_cast<int16_t>(frame.Offset)});
+    frame.Offset += length + kEntryOverhead;
+    frame.Descended = false;
+  }
+  indexed_ = true;
+  at_ = keys_.end();
+}
+
+// Records a key just written at `offset` of the current block, and the new offsets of the
+// entries after it, which moved up to make room.
+void TIDB::IndexInsertedEntry(int32_t offset) {
+  at_ = keys_.emplace(std::string(EntryKey(offset)),
+                      KeyPlace{blockPos_, static_cast<int16_t>(offset)})
+            .first;
+  for (int32_t p = EntryEnd(offset); IsEntry(p); p = EntryEnd(p)) {
+    const auto moved = keys_.find(EntryKey(p));
+    if (moved != keys_.end()) moved->second.Offset = static_cast<int16_t>(p);
+  }
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+void TIDB::BeginRead() {
+  readLen_ = 0;
+  readIndex_ = 1;
+  readRecords_ = 0;
+  if (dataPointer_ <= 0 || dataPointer_ >= FileSize()) {
+    endOfData_ = true;
+    return;
+  }
+  readRecord_ = dataPointer_;
+  uint8_t header[kRecordHeader];
+  ReadChecked(readRecord_, header, kRecordHeader);
+  readNext_ = GetInt32(header);
+  readSize_ = GetInt16(header + 4);
+  readOffset_ = kRecordHeader;
+  endOfData_ = readSize_ <= kRecordHeader;
+  reading_ = true;
+}
+
+void TIDB::ReadData(void* buf, int count) {
+  if (count <= 0) return;
+  uint8_t* out = static_cast<uint8_t*>(buf);
+  std::memset(out, 0, static_cast<size_t>(count));
+  if (!reading_) BeginRead();
+  int32_t done = 0;
+  while (done < count && !endOfData_) {
+    if (readIndex_ > readLen_) {
+      FillReadBuffer();
+      continue;
+    }
+    const int32_t n = std::min(count - done, readLen_ - readIndex_ + 1);
+    std::memcpy(out + done, readBuf_ + readIndex_ - 1, static_cast<size_t>(n));
+    readIndex_ += n;
+    done += n;
+  }
+}
+
+void TIDB::FillReadBuffer() {
+  readIndex_ = 1;
+  readLen_ = 0;
+  while (readOffset_ >= readSize_) {  // this record is used up, or holds no data bytes
+    if (!NextReadRecord()) return;
+    readOffset_ = kRecordHeader;
+  }
+  const int32_t n = std::min(kBufferSize, readSize_ - readOffset_);
+  ReadChecked(readRecord_ + readOffset_, readBuf_, n);
+  readLen_ = n;
+  readOffset_ += n;
+}
+
+bool TIDB::NextReadRecord() {
+  const bool looping = ++readRecords_ > ChainBound();
+  if (looping) ReportReadError();
+  if (looping || readNext_ <= 0 || readNext_ >= FileSize()) {
+    endOfData_ = true;
+    readLen_ = 0;
+    return false;
+  }
+  readRecord_ = readNext_;
+  uint8_t header[kRecordHeader];
+  ReadChecked(readRecord_, header, kRecordHeader);
+  readNext_ = GetInt32(header);
+  readSize_ = GetInt16(header + 4);
+  return true;
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+void TIDB::WriteData(const void* buf, int count) {
+  if (!writing_) {
+    if (!OnEntry()) throw std::logic_error("WriteData without a current key");
+    BeginWrite();
+  }
+  const uint8_t* in = static_cast<const uint8_t*>(buf);
+  while (count > 0) {
+    const int32_t n = std::min(count, kBufferSize - writeLen_);
+    std::memcpy(writeBuf_ + writeLen_, in, static_cast<size_t>(n));
+    writeLen_ += n;
+    in += n;
+    count -= n;
+    if (writeLen_ == kBufferSize) FlushWriteBuffer();
+  }
+}
+
+void TIDB::BeginWrite() {
+  RequireWritable();
+  int32_t capacity = 0;
+  const int32_t first = AllocateRecord(capacity);
+  writeLen_ = 0;
+  writeFirst_ = first;
+  writeRecord_ = first;
+  writeCapacity_ = capacity;
+  writeOffset_ = kRecordHeader;
+  writing_ = true;
+}
+
+void TIDB::FlushWriteBuffer() {
+  const int32_t n = std::min(writeLen_, writeCapacity_ - writeOffset_);
+  WriteBytes(writeRecord_ + writeOffset_, writeBuf_, n);
+  std::memmove(writeBuf_, writeBuf_ + n, static_cast<size_t>(writeLen_ - n));
+  writeLen_ -= n;
+  writeOffset_ += n;
+  if (writeOffset_ >= writeCapacity_) ExtendChain();
+}
+
+// A full record gets a successor at once, even when no more bytes follow.
+void TIDB::ExtendChain() {
+  int32_t capacity = 0;
+  const int32_t next = AllocateRecord(capacity);
+  uint8_t header[kRecordHeader];
+  PutInt32(header, next);
+  PutInt16(header + 4, static_cast<int16_t>(writeOffset_));
+  WriteBytes(writeRecord_, header, kRecordHeader);
+  writeRecord_ = next;
+  writeCapacity_ = capacity;
+  writeOffset_ = kRecordHeader;
+}
+
+void TIDB::EndWrite() {
+  writing_ = false;
+  while (writeLen_ > 0) FlushWriteBuffer();
+  uint8_t header[kRecordHeader];
+  PutInt32(header, 0);
+  PutInt16(header + 4, static_cast<int16_t>(writeOffset_));
+  WriteBytes(writeRecord_, header, kRecordHeader);
+  ReleaseRecord(writeRecord_ + writeOffset_, writeCapacity_ - writeOffset_);
+  PutInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_), writeFirst_);
+  StoreBlock();
+  ReleaseChain();  // the old data, whose pointer was loaded when the position was taken
+  dataPointer_ = writeFirst_;
+  noData_ = false;
+}
+
+// ---- Space management ---------------------------------------------------------------------------
+
+void TIDB::ReleaseChain() {
+  if (noData_) return;
+  int32_t steps = 0;
+  for (int32_t pos = dataPointer_; pos > 0 && pos < FileSize();) {
+    if (++steps > ChainBound()) {
+      ReportReadError();
+      return;
+    }
+    uint8_t header[kRecordHeader];
+    ReadChecked(pos, header, kRecordHeader);
+    ReleaseRecord(pos, GetInt16(header + 4));
+    pos = GetInt32(header);
+  }
+}
+
+// Puts a piece on the free list in position order, unless it lies inside a free record already.
+void TIDB::ReleaseRecord(int32_t pos, int32_t size) {
+  if (size < kRecordHeader) return;
+  RequireWritable();
+  int32_t before = kFreeListHead;
+  int32_t next = 0;
+  if (freeIndexed_) {
+    const auto after = free_.upper_bound(pos);
+    if (after != free_.begin()) {
+      const auto previous = std::prev(after);
+      if (previous->first + previous->second > pos) return;
+      before = previous->first;
+    }
+    next = after == free_.end() ? 0 : after->first;
+  } else {
+    int32_t beforeSize = 0;
+    next = FreeNextOf(kFreeListHead);
+    for (int32_t steps = 0;; ++steps) {
+      if (before != kFreeListHead && before + beforeSize > pos) return;
+      if (next == 0 || next > pos) break;
+      if (steps > ChainBound()) {
+        ReportReadError();
+        return;
+      }
+      before = next;
+      uint8_t header[kRecordHeader];
+      ReadChecked(before, header, kRecordHeader);
+      next = GetInt32(header);
+      beforeSize = GetInt16(header + 4);
+    }
+  }
+  uint8_t header[kRecordHeader];
+  PutInt32(header, next);
+  PutInt16(header + 4, static_cast<int16_t>(size));
+  WriteBytes(pos, header, kRecordHeader);
+  SetFreeNext(before, pos);
+  if (freeIndexed_) {
+    free_.emplace(pos, size);
+    if (next != 0 && pos + size > next) {  // an overlap: only the list on disk tells its order now
+      freeIndexed_ = false;
+      free_.clear();
+    }
+  }
+}
+
+// First fit from the start of the file: runs of free records less than 6 bytes apart count as one
+// piece of at most 32767 bytes; without a fitting run the file grows in steps of 2000 bytes.
+// `size` 0 asks for any size and returns the size obtained.
+int32_t TIDB::AllocateRecord(int32_t& size) {
+  RequireWritable();
+  const int32_t wanted = size;
+  int32_t current = kFreeListHead, currentSize = 0, currentNext = FreeNextOf(kFreeListHead);
+  int32_t before = kFreeListHead, runFirst = 0, runLength = 0;
+  bool found = false;
+  for (int32_t steps = 0; currentNext != 0; ++steps) {
+    if (!freeIndexed_ && steps > ChainBound()) {
+      ReportReadError();
+      break;
+    }
+    const int32_t record = currentNext;
+    int32_t recordSize = 0, recordNext = 0;
+    if (freeIndexed_) {
+      const auto it = free_.find(record);
+      recordSize = it->second;
+      recordNext = std::next(it) == free_.end() ? 0 : std::next(it)->first;
+    } else {
+      uint8_t header[kRecordHeader];
+      ReadChecked(record, header, kRecordHeader);
+      recordNext = GetInt32(header);
+      recordSize = GetInt16(header + 4);
+    }
+    const int32_t gap = record - (current + currentSize);
+    if (runFirst != 0 && gap < kRecordHeader && runLength + gap + recordSize <= kMaxRecordSize) {
+      runLength += gap + recordSize;
+    } else {
+      before = current;
+      runFirst = record;
+      runLength = recordSize;
+    }
+    current = record;
+    currentSize = recordSize;
+    currentNext = recordNext;
+    if (runLength >= wanted && runLength > kRecordHeader) {
+      found = true;
+      break;
+    }
+  }
+
+  int32_t afterRun = currentNext;
+  if (!found) {
+    before = current;
+    runFirst = FileSize();
+    runLength = (wanted / kGrowthStep + 1) * kGrowthStep;
+    file_.Resize(static_cast<int64_t>(runFirst) + runLength);
+    afterRun = 0;
+  } else if (freeIndexed_) {
+    free_.erase(free_.find(runFirst), free_.upper_bound(current));
+  }
+
+  int32_t link = afterRun;
+  if (wanted > 0 && runLength >= wanted + kRecordHeader) {
+    link = runFirst + wanted;
+    uint8_t header[kRecordHeader];
+    PutInt32(header, afterRun);
+    PutInt16(header + 4, static_cast<int16_t>(runLength - wanted));
+    WriteBytes(link, header, kRecordHeader);
+    if (freeIndexed_) free_.emplace(link, runLength - wanted);
+  }
+  SetFreeNext(before, link);
+  if (wanted == 0) size = runLength;
+  return runFirst;
+}
+
+// Reads the free list from the file into the index; false when it is not sound.
+bool TIDB::LoadFreeIndex() {
+  free_.clear();
+  const int32_t fileSize = FileSize();
+  if (fileSize < kNewFileSize) return false;
+  int32_t previousEnd = kNewFileSize;
+  for (int32_t pos = GetInt32(file_.At(kFreeListHead)); pos != 0;) {
+    if (pos < previousEnd || pos > fileSize - kRecordHeader ||
+        free_.size() > static_cast<size_t>(ChainBound())) {
+      free_.clear();
+      return false;
+    }
+    const int32_t size = GetInt16(file_.At(pos) + 4);
+    if (size < kRecordHeader) {
+      free_.clear();
+      return false;
+    }
+    free_.emplace(pos, size);
+    previousEnd = pos + size;
+    pos = GetInt32(file_.At(pos));
+  }
+  return true;
+}
+
+// The next pointer stored at `pos`: the list head for position 0, else a free record's first field.
+int32_t TIDB::FreeNextOf(int32_t pos) {
+  if (pos == kFreeListHead && freeIndexed_) return free_.empty() ? 0 : free_.begin()->first;
+  uint8_t bytes[4];
+  ReadChecked(pos, bytes, 4);
+  return GetInt32(bytes);
+}
+
+void TIDB::SetFreeNext(int32_t pos, int32_t next) {
+  uint8_t bytes[4];
+  PutInt32(bytes, next);
+  WriteBytes(pos, bytes, 4);
+}
+
+}  // namespace ravo
