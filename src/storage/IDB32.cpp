@@ -78,9 +78,9 @@ int32_t TIDB::ChainBound() const { return FileSize() / kRecordHeader + 1; }
 
 // ---- The current block --------------------------------------------------------------------------
 
+// The padding after the block's 256 bytes stays zero: nothing writes there.
 void TIDB::LoadBlock(int32_t pos) {
   blockPos_ = pos;
-  std::memset(block_, 0, sizeof block_);
   ReadChecked(pos, block_, kBlockSize);
 }
 
@@ -163,8 +163,10 @@ bool TIDB::IndexedSearch(std::string_view key) {
   return DiskSearch(key);  // only empty blocks lie between the neighbours
 }
 
+// In an indexed file every change to an index block is made through the current block, so the
+// copy held is the file's content and need not be read again.
 void TIDB::PlaceAt(int32_t block, int32_t offset) {
-  LoadBlock(block);
+  if (block != blockPos_ || !indexed_) LoadBlock(block);
   entryOffset_ = offset;
 }
 
@@ -398,7 +400,7 @@ void TIDB::BuildIndex() {
       if (child > 0) {
         if (!enter(child)) {
           keys_.clear();
-          return;
+                  return;
         }
         continue;
       }
@@ -412,10 +414,9 @@ void TIDB::BuildIndex() {
                     static_cast<size_t>(length));
     if (!keys_.empty() && !(std::prev(keys_.end())->first < key)) {
       keys_.clear();
-      return;
+          return;
     }
-    keys_.emplace_hint(keys_.end(), std::move(key),
-                       KeyPlace{frame.Block, static_cast<int16_t>(frame.Offset)});
+    IndexKey(std::move(key), KeyPlace{frame.Block, static_cast<int16_t>(frame.Offset)});
     frame.Offset += length + kEntryOverhead;
     frame.Descended = false;
   }
@@ -426,13 +427,15 @@ void TIDB::BuildIndex() {
 // Records a key just written at `offset` of the current block, and the new offsets of the
 // entries after it, which moved up to make room.
 void TIDB::IndexInsertedEntry(int32_t offset) {
-  at_ = keys_.emplace(std::string(EntryKey(offset)),
-                      KeyPlace{blockPos_, static_cast<int16_t>(offset)})
-            .first;
+  IndexKey(std::string(EntryKey(offset)), KeyPlace{blockPos_, static_cast<int16_t>(offset)});
   for (int32_t p = EntryEnd(offset); IsEntry(p); p = EntryEnd(p)) {
     const auto moved = keys_.find(EntryKey(p));
     if (moved != keys_.end()) moved->second.Offset = static_cast<int16_t>(p);
   }
+}
+
+void TIDB::IndexKey(std::string key, KeyPlace place) {
+  at_ = keys_.emplace(std::move(key), place).first;
 }
 
 // ---- Reading ------------------------------------------------------------------------------------

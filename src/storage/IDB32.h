@@ -118,6 +118,7 @@ class TIDB {
 
   // The in-memory index, built when the file is opened and sound.
   void BuildIndex();
+  void IndexKey(std::string key, KeyPlace place);
   void IndexInsertedEntry(int32_t offset);
 
   // Reading.
