@@ -36,7 +36,10 @@ TIDB::TIDB(const std::string& fileName, TPrompter& prompter)
     result = file_.Open(fileName, false);
   } else if (!result.Opened && result.Error == ENOENT) {
     prompter_.Message(TMsgKind::Information, "About to create new file", "", TMsgButtons::OK);
-    result = file_.Create(fileName, kNewFileSize);
+    const TMappedFile::OpenResult created = file_.Create(fileName, kNewFileSize);
+    if (!created.Opened)
+      throw EInOutError("Cannot create " + fileName + ": " + std::strerror(created.Error));
+    result = created;
   }
   if (!result.Opened) throw EIDBOpenError(result.Error);
   at_ = keys_.end();
@@ -139,6 +142,11 @@ bool TIDB::DiskSearch(std::string_view key) {
 // The same search answered by the index: the key's place when present, otherwise the one empty
 // subtree slot between its predecessor and its successor, which is where the disk search ends.
 bool TIDB::IndexedSearch(std::string_view key) {
+  if (const auto hit = keyHash_.find(key); hit != keyHash_.end()) {
+    at_ = hit->second;
+    PlaceAt(at_->second.Block, at_->second.Offset);
+    return true;
+  }
   at_ = keys_.lower_bound(key);
   if (at_ != keys_.end() && at_->first == key) {
     PlaceAt(at_->second.Block, at_->second.Offset);
@@ -371,6 +379,7 @@ void TIDB::EndPendingWrite() {
 // leaves that part to the bounded walks over the disk structure.
 void TIDB::BuildIndex() {
   keys_.clear();
+  keyHash_.clear();
   indexed_ = false;
   at_ = keys_.end();
   freeIndexed_ = LoadFreeIndex();
@@ -429,13 +438,14 @@ void TIDB::BuildIndex() {
 void TIDB::IndexInsertedEntry(int32_t offset) {
   IndexKey(std::string(EntryKey(offset)), KeyPlace{blockPos_, static_cast<int16_t>(offset)});
   for (int32_t p = EntryEnd(offset); IsEntry(p); p = EntryEnd(p)) {
-    const auto moved = keys_.find(EntryKey(p));
-    if (moved != keys_.end()) moved->second.Offset = static_cast<int16_t>(p);
+    const auto moved = keyHash_.find(EntryKey(p));
+    if (moved != keyHash_.end()) moved->second->second.Offset = static_cast<int16_t>(p);
   }
 }
 
 void TIDB::IndexKey(std::string key, KeyPlace place) {
-  at_ = keys_.emplace(std::move(key), place).first;
+  at_ = keys_.emplace_hint(keys_.lower_bound(key), std::move(key), place);
+  keyHash_.emplace(at_->first, at_);
 }
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -461,7 +471,6 @@ void TIDB::BeginRead() {
 void TIDB::ReadData(void* buf, int count) {
   if (count <= 0) return;
   uint8_t* out = static_cast<uint8_t*>(buf);
-  std::memset(out, 0, static_cast<size_t>(count));
   if (!reading_) BeginRead();
   int32_t done = 0;
   while (done < count && !endOfData_) {
@@ -474,6 +483,7 @@ void TIDB::ReadData(void* buf, int count) {
     readIndex_ += n;
     done += n;
   }
+  std::memset(out + done, 0, static_cast<size_t>(count - done));
 }
 
 void TIDB::FillReadBuffer() {
@@ -627,6 +637,7 @@ void TIDB::ReleaseRecord(int32_t pos, int32_t size) {
   SetFreeNext(before, pos);
   if (freeIndexed_) {
     free_.emplace(pos, size);
+    LowerAllocationCursors(pos);
     if (next != 0 && pos + size > next) {  // an overlap: only the list on disk tells its order now
       freeIndexed_ = false;
       free_.clear();
@@ -640,8 +651,29 @@ void TIDB::ReleaseRecord(int32_t pos, int32_t size) {
 int32_t TIDB::AllocateRecord(int32_t& size) {
   RequireWritable();
   const int32_t wanted = size;
-  int32_t current = kFreeListHead, currentSize = 0, currentNext = FreeNextOf(kFreeListHead);
+  // The scan state: the free record last visited (the list head counts as a record of size 0 at
+  // position 0) and the run being gathered.
+  int32_t current = kFreeListHead, currentSize = 0, currentNext = 0;
   int32_t before = kFreeListHead, runFirst = 0, runLength = 0;
+  std::map<int32_t, int32_t>::iterator it;
+  if (freeIndexed_) {
+    // Resume at the cursor, stepping back to the start of its chain of adjacent records, where a
+    // scan from the head would begin a new run too.
+    it = free_.lower_bound(AllocationCursor(wanted));
+    auto adjacentToPrevious = [&](std::map<int32_t, int32_t>::iterator at) {
+      const auto previous = std::prev(at);
+      return at->first - (previous->first + previous->second) < kRecordHeader;
+    };
+    while (it != free_.begin() && it != free_.end() && adjacentToPrevious(it)) --it;
+    if (it != free_.begin()) {
+      current = std::prev(it)->first;
+      currentSize = std::prev(it)->second;
+    }
+    currentNext = it == free_.end() ? 0 : it->first;
+  } else {
+    currentNext = FreeNextOf(kFreeListHead);
+  }
+
   bool found = false;
   for (int32_t steps = 0; currentNext != 0; ++steps) {
     if (!freeIndexed_ && steps > ChainBound()) {
@@ -651,9 +683,9 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     const int32_t record = currentNext;
     int32_t recordSize = 0, recordNext = 0;
     if (freeIndexed_) {
-      const auto it = free_.find(record);
       recordSize = it->second;
-      recordNext = std::next(it) == free_.end() ? 0 : std::next(it)->first;
+      ++it;
+      recordNext = it == free_.end() ? 0 : it->first;
     } else {
       uint8_t header[kRecordHeader];
       ReadChecked(record, header, kRecordHeader);
@@ -698,13 +730,27 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     if (freeIndexed_) free_.emplace(link, runLength - wanted);
   }
   SetFreeNext(before, link);
+  if (freeIndexed_) {
+    LowerAllocationCursors(runFirst);
+    AllocationCursor(wanted) = runFirst;
+  }
   if (wanted == 0) size = runLength;
   return runFirst;
+}
+
+int32_t& TIDB::AllocationCursor(int32_t size) {
+  return allocationCursors_.try_emplace(size, kFreeListHead).first->second;
+}
+
+// A change to the free list at `pos` may let a run from there on satisfy any request.
+void TIDB::LowerAllocationCursors(int32_t pos) {
+  for (auto& [size, cursor] : allocationCursors_) cursor = std::min(cursor, pos);
 }
 
 // Reads the free list from the file into the index; false when it is not sound.
 bool TIDB::LoadFreeIndex() {
   free_.clear();
+  allocationCursors_.clear();
   const int32_t fileSize = FileSize();
   if (fileSize < kNewFileSize) return false;
   int32_t previousEnd = kNewFileSize;

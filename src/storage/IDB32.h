@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Prompter.h"
@@ -82,6 +83,9 @@ class TIDB {
     int16_t Offset;
   };
   using KeyIndex = std::map<std::string, KeyPlace, std::less<>>;
+  // Exact lookups go through a hash of the ordered index, so that finding a present key does not
+  // chase the ordered index's nodes; the views point into its keys, which never move.
+  using KeyHash = std::unordered_map<std::string_view, KeyIndex::iterator>;
 
   // File access.
   bool ReadChecked(int32_t pos, void* buf, int32_t count);
@@ -136,6 +140,8 @@ class TIDB {
   void ReleaseRecord(int32_t pos, int32_t size);
   int32_t AllocateRecord(int32_t& size);
   bool LoadFreeIndex();
+  int32_t& AllocationCursor(int32_t size);
+  void LowerAllocationCursors(int32_t pos);
   int32_t FreeNextOf(int32_t pos);
   void SetFreeNext(int32_t pos, int32_t next);
   int32_t ChainBound() const;
@@ -178,9 +184,13 @@ class TIDB {
   // The in-memory index of a sound file: every key's place, and the free list by position.
   bool indexed_ = false;
   KeyIndex keys_;
+  KeyHash keyHash_;
   KeyIndex::iterator at_;  // the current key, or the next key after the position
   bool freeIndexed_ = false;
   std::map<int32_t, int32_t> free_;
+  // For each requested size, a position before which no free record can start a run that
+  // satisfies it, so that first fit need not walk the small pieces at the front again.
+  std::map<int32_t, int32_t> allocationCursors_;
 };
 
 }  // namespace ravo
