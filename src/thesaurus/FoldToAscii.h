@@ -1,0 +1,13 @@
+// FoldToAscii: the folding of a heading's cp1252 bytes into printable ASCII.
+#pragma once
+
+#include <string>
+
+namespace ravo {
+
+// Bytes 32..127 stay; accented cp1252 letters become their base letter (É -> E, Ñ -> N, Œ -> E),
+// every other byte (controls, symbols, 128..191 apart from Œ/œ) becomes '?'. Changes `term` in
+// place. Callers fold a heading before using it as a key; the model's operations do not fold.
+void FoldToAscii(std::string& term);
+
+}  // namespace ravo

@@ -1,0 +1,37 @@
+// Link list ordering and encoding.
+#include "thesaurus/LinkList.h"
+
+#include <algorithm>
+
+#include "thesaurus/RecordIO.h"
+
+namespace ravo {
+
+void RemoveLinksTo(TStringPairList& links, std::string_view target) {
+  std::erase_if(links, [target](const TStringPair& link) { return link.Text == target; });
+}
+
+void InsertLink(TStringPairList& links, const std::string& target, int16_t linktype) {
+  const auto place = std::find_if(links.begin(), links.end(), [&](const TStringPair& link) {
+    const int16_t present = link.Pair.First;
+    return !(present < linktype || (present == linktype && link.Text < target));
+  });
+  links.insert(place, TStringPair{target, TNumPair{linktype, 0}});
+}
+
+std::string EncodeLinkList(const TStringPairList& links) {
+  std::string out;
+  for (size_t i = 0; i < links.size(); ++i) {
+    const int16_t linktype = links[i].Pair.First;
+    if (i == 0 || links[i - 1].Pair.First != linktype) {
+      if (i > 0) AppendByte(out, 0);
+      AppendInt16(out, linktype);
+    }
+    AppendShortString(out, links[i].Text);
+  }
+  AppendByte(out, 0);
+  AppendInt16(out, 0);
+  return out;
+}
+
+}  // namespace ravo

@@ -1,0 +1,23 @@
+// The link list of a term or keyword entry: its ordering rules and its byte layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "thesaurus/StringPair.h"
+
+namespace ravo {
+
+// Removes every link to `target` (byte for byte), whatever its linktype.
+void RemoveLinksTo(TStringPairList& links, std::string_view target);
+
+// Inserts (target, linktype) after the links of lower linktypes (signed) and after those of the
+// same linktype whose target sorts before it (unsigned bytes), before the first one that does not.
+void InsertLink(TStringPairList& links, const std::string& target, int16_t linktype);
+
+// Groups of consecutive links with one linktype: int16 linktype, each target as a short string, a
+// zero byte; then int16 0. An empty list is three zero bytes.
+std::string EncodeLinkList(const TStringPairList& links);
+
+}  // namespace ravo

@@ -1,0 +1,71 @@
+// TThesaur: opening a thesaurus file and loading its settings; the pair-list records.
+#include "thesaurus/Thesau32.h"
+
+#include "thesaurus/RecordIO.h"
+
+namespace ravo {
+
+TThesaur::TThesaur(const std::string& baseName, TPrompter& prompter,
+                   const TAncillaryLists& wordLists)
+    : TIDB(ThesaurusFileName(baseName), prompter), wordLists_(wordLists) {
+  LoadLinktypes();
+  LoadPairs(thekeys::kWeights, Weights);
+  LoadKeywordSettings();
+  LoadPairs(thekeys::kIncompatibles, Incompatibles);
+  LoadPairs(thekeys::kCompoundReciprocals, CompoundReciprocals);
+  LoadPairs(thekeys::kArrowStyles, ArrowStyles);
+  LoadTransformRules();
+}
+
+void TThesaur::LoadLinktypes() {
+  if (!FindKey(thekeys::kLinktypes) || NoData()) return;
+  BeginRead();
+  while (!EndOfData()) {
+    const int16_t linktype = ReadInt16(*this);
+    if (linktype == 0) continue;
+    const int16_t reciprocal = ReadInt16(*this);
+    std::string mnemonic = ReadShortString(*this);
+    Linktypes.push_back({std::move(mnemonic), {linktype, reciprocal}});
+  }
+}
+
+void TThesaur::LoadKeywordSettings() {
+  if (!FindKey(thekeys::kKeywordSettings)) return;
+  BeginRead();
+  if (!EndOfData()) KeywordLinktype = ReadInt16(*this);
+  if (!EndOfData()) KeywordSuffix = static_cast<char>(ReadByte(*this));
+  if (!EndOfData()) PluralsSeparately = ReadByte(*this);
+}
+
+void TThesaur::LoadTransformRules() {
+  if (!FindKey(thekeys::kTransformRules)) return;
+  TransformRules = DecodeTransformRules(ReadAllData(*this));
+}
+
+void TThesaur::LoadPairs(std::string_view key, TNumPairList& list) {
+  if (!FindKey(key)) return;
+  BeginRead();
+  while (!EndOfData()) {
+    const int16_t first = ReadInt16(*this);
+    if (first == 0) continue;
+    const int16_t second = ReadInt16(*this);
+    list.push_back({first, second});
+  }
+}
+
+void TThesaur::SavePairs(std::string_view key, const TNumPairList& list) {
+  if (!AddKey(key)) return;
+  std::string record;
+  for (const TNumPair& pair : list) {
+    AppendInt16(record, pair.First);
+    AppendInt16(record, pair.Second);
+  }
+  AppendInt16(record, 0);
+  WriteRecord(*this, record);
+}
+
+void TThesaur::SaveTransformRules() {
+  if (AddKey(thekeys::kTransformRules)) WriteRecord(*this, EncodeTransformRules(TransformRules));
+}
+
+}  // namespace ravo

@@ -1,0 +1,55 @@
+// TThesaur: copying every settings key into another thesaurus file or from one.
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "thesaurus/RecordIO.h"
+#include "thesaurus/Thesau32.h"
+
+namespace ravo {
+namespace {
+
+// Walks the settings keys of `source` in key order and gives each to `destination` with the
+// source's bytes. A source key without data creates a missing key with empty data and leaves an
+// existing one as it is. Stops when the destination refuses a key.
+void CopySettingsKeys(TIDB& source, TIDB& destination) {
+  source.FindKey("");  // the first key
+  for (std::string key = source.GetKey(); !key.empty() && thekeys::IsSettingsKey(key);
+       key = source.GetKey()) {
+    if (!destination.AddKey(key)) return;
+    WriteRecord(destination, ReadAllData(source));
+    if (!source.NextKey()) return;
+  }
+}
+
+// Two objects on one file would each overwrite what the other wrote.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+}  // namespace
+
+void TThesaur::CreateTemplate(const std::string& baseName) {
+  if (IsSameFile(ThesaurusFileName(baseName), FileName())) return;
+  TThesaur destination(baseName, Prompter(), wordLists_);
+  CopySettingsKeys(*this, destination);
+  destination.Flush();
+}
+
+bool TThesaur::LoadSettings(const std::string& baseName) {
+  if (IsSameFile(ThesaurusFileName(baseName), FileName())) return true;
+  std::unique_ptr<TThesaur> source;
+  try {
+    source = std::make_unique<TThesaur>(baseName, Prompter(), wordLists_);
+  } catch (const EIDBOpenError&) {
+    return false;
+  } catch (const EInOutError&) {
+    return false;
+  }
+  CopySettingsKeys(*source, *this);
+  Flush();
+  return true;
+}
+
+}  // namespace ravo

@@ -1,0 +1,47 @@
+// Test fixture for the thesaurus model: a scratch folder, a recording prompter and record access.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/RecordingPrompter.h"
+#include "support/TestFiles.h"
+#include "thesaurus/RecordIO.h"
+#include "thesaurus/Thesau32.h"
+
+namespace ravo::testing {
+
+using Strings = std::vector<std::string>;
+
+class ThesaurusTest : public ScratchDir {
+ protected:
+  // Opens (or creates) the thesaurus with base name `name` in the scratch folder.
+  std::unique_ptr<TThesaur> Open(const std::string& name = "test") {
+    return std::make_unique<TThesaur>(Path(name), prompter_, lists_);
+  }
+
+  // The bytes of `key`'s data, or "<none>" when the key is missing.
+  static Bytes Data(TThesaur& th, std::string_view key) {
+    if (!th.FindKey(key)) return FromString("<none>");
+    return FromString(ReadAllData(th));
+  }
+
+  // A term's links as "linktype:target" in stored order; "<none>" when it is not a key and
+  // "<deleted>" when it has no data.
+  static std::vector<std::string> Links(TThesaur& th, const std::string& term) {
+    if (!th.FindKey(term)) return {"<none>"};
+    if (th.NoData()) return {"<deleted>"};
+    TStringPairList links;
+    th.ReadLinks(links);
+    std::vector<std::string> out;
+    for (const TStringPair& link : links)
+      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
+    return out;
+  }
+
+  TRecordingPrompter prompter_;
+  TAncillaryLists lists_;
+};
+
+}  // namespace ravo::testing
