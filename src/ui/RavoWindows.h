@@ -1,0 +1,33 @@
+// TRavoWindows: the program's windows, created once at start-up in a fixed order, each reachable
+// from the others through this registry.
+#pragma once
+
+namespace ravo {
+
+class Travoform;
+class TAncForm;
+class Tthelinform;
+class TTheClipForm;
+class TTheTermForm;
+class TTheLtpForm;
+class TTheIncForm;
+class TTheProForm;
+class TIDBForm;
+class TIDBNewForm;
+
+// Pointers are set by the start-up as each window is created (later windows join the list in
+// their place of the creation order); none is owned here. A window not yet created is null.
+struct TRavoWindows {
+  Travoform* ravoform = nullptr;         // 1, the main window
+  TAncForm* AncForm = nullptr;           // 2
+  Tthelinform* thelinform = nullptr;     // 5
+  TTheClipForm* TheClipForm = nullptr;   // 6
+  TTheTermForm* TheTermForm = nullptr;   // 7
+  TTheLtpForm* TheLtpForm = nullptr;     // 9
+  TTheIncForm* TheIncForm = nullptr;     // 11
+  TTheProForm* TheProForm = nullptr;     // 18
+  TIDBForm* IDBForm = nullptr;           // 19
+  TIDBNewForm* IDBNewForm = nullptr;     // 22
+};
+
+}  // namespace ravo
