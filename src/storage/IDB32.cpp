@@ -16,7 +16,9 @@ using namespace idb;
 
 namespace {
 
-bool IsAccessDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+bool IsAccessDenied(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
 
 // The key length of the entry at `offset` of a block, or 0 when a terminator is there. An entry
 // that would run past the last terminator place counts as a terminator, so that a damaged length
@@ -42,7 +44,6 @@ TIDB::TIDB(const std::string& fileName, TPrompter& prompter)
     result = created;
   }
   if (!result.Opened) throw EIDBOpenError(result.Error);
-  at_ = keys_.end();
   BuildIndex();
 }
 
@@ -54,7 +55,9 @@ TIDB::~TIDB() {
   }
 }
 
-void TIDB::Flush() { EndPendingWrite(); }
+void TIDB::Flush() {
+  EndPendingWrite();
+}
 
 // ---- File access --------------------------------------------------------------------------------
 
@@ -70,14 +73,18 @@ void TIDB::ReportReadError() {
   prompter_.Message(TMsgKind::Error, "File read error", "Possible corrupted data", TMsgButtons::OK);
 }
 
-void TIDB::WriteBytes(int32_t pos, const void* buf, int32_t count) { file_.Write(pos, buf, count); }
+void TIDB::WriteBytes(int32_t pos, const void* buf, int32_t count) {
+  file_.Write(pos, buf, count);
+}
 
 void TIDB::RequireWritable() const {
   if (file_.ReadOnly()) throw EInOutError("File " + fileName_ + " is open read-only");
 }
 
 // Walks along record chains and free lists never take more steps than records fit in the file.
-int32_t TIDB::ChainBound() const { return FileSize() / kRecordHeader + 1; }
+int32_t TIDB::ChainBound() const {
+  return FileSize() / kRecordHeader + 1;
+}
 
 // ---- The current block --------------------------------------------------------------------------
 
@@ -87,15 +94,21 @@ void TIDB::LoadBlock(int32_t pos) {
   ReadChecked(pos, block_, kBlockSize);
 }
 
-void TIDB::StoreBlock() { WriteBytes(blockPos_, block_, kBlockSize); }
+void TIDB::StoreBlock() {
+  WriteBytes(blockPos_, block_, kBlockSize);
+}
 
-bool TIDB::IsEntry(int32_t offset) const { return EntryLengthAt(block_, offset) != 0; }
+bool TIDB::IsEntry(int32_t offset) const {
+  return EntryLengthAt(block_, offset) != 0;
+}
 
 std::string_view TIDB::EntryKey(int32_t offset) const {
   return {reinterpret_cast<const char*>(block_ + offset + 1), block_[offset]};
 }
 
-int32_t TIDB::SlotBefore(int32_t offset) const { return GetInt32(block_ + offset - 4); }
+int32_t TIDB::SlotBefore(int32_t offset) const {
+  return GetInt32(block_ + offset - 4);
+}
 
 int32_t TIDB::TerminatorFrom(int32_t offset) const {
   while (IsEntry(offset)) offset = EntryEnd(offset);
@@ -142,18 +155,13 @@ bool TIDB::DiskSearch(std::string_view key) {
 // The same search answered by the index: the key's place when present, otherwise the one empty
 // subtree slot between its predecessor and its successor, which is where the disk search ends.
 bool TIDB::IndexedSearch(std::string_view key) {
-  if (const auto hit = keyHash_.find(key); hit != keyHash_.end()) {
-    at_ = hit->second;
-    PlaceAt(at_->second.Block, at_->second.Offset);
+  at_ = keys_.LowerBound(key);
+  if (at_ != keys_.End() && keys_.Key(at_) == key) {
+    PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
     return true;
   }
-  at_ = keys_.lower_bound(key);
-  if (at_ != keys_.end() && at_->first == key) {
-    PlaceAt(at_->second.Block, at_->second.Offset);
-    return true;
-  }
-  if (at_ != keys_.begin()) {
-    const KeyPlace& before = std::prev(at_)->second;
+  if (at_ != keys_.Begin()) {
+    const TKeyIndex::TPlace& before = keys_.Place(keys_.Prev(at_));
     LoadBlock(before.Block);
     const int32_t after = EntryEnd(before.Offset);
     if (SlotBefore(after) <= 0) {
@@ -161,10 +169,11 @@ bool TIDB::IndexedSearch(std::string_view key) {
       return false;
     }
   }
-  if (at_ != keys_.end()) {
-    LoadBlock(at_->second.Block);
-    if (SlotBefore(at_->second.Offset) <= 0) {
-      entryOffset_ = at_->second.Offset;
+  if (at_ != keys_.End()) {
+    const TKeyIndex::TPlace& after = keys_.Place(at_);
+    LoadBlock(after.Block);
+    if (SlotBefore(after.Offset) <= 0) {
+      entryOffset_ = after.Offset;
       return false;
     }
   }
@@ -182,7 +191,7 @@ void TIDB::PlacePastLast() {
   path_.clear();
   LoadBlock(kRootPosition);
   entryOffset_ = TerminatorFrom(kFirstEntry);
-  at_ = keys_.end();
+  at_ = keys_.End();
 }
 
 void TIDB::LoadDataPointer() {
@@ -200,8 +209,8 @@ void TIDB::SettleOnEntry() {
   CloseRead();
   if (indexed_) {
     if (!OnEntry()) {
-      if (at_ != keys_.end())
-        PlaceAt(at_->second.Block, at_->second.Offset);
+      if (at_ != keys_.End())
+        PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
       else
         PlacePastLast();
     }
@@ -235,12 +244,13 @@ bool TIDB::NextKey() {
   CloseRead();
   if (!OnEntry()) return false;
   if (!indexed_) return DiskNextKey();
-  if (++at_ == keys_.end()) {
+  at_ = keys_.Next(at_);
+  if (at_ == keys_.End()) {
     PlacePastLast();
     LoadDataPointer();
     return false;
   }
-  PlaceAt(at_->second.Block, at_->second.Offset);
+  PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
   LoadDataPointer();
   return true;
 }
@@ -250,15 +260,15 @@ bool TIDB::PrevKey() {
   CloseRead();
   if (blockPos_ == 0) return false;
   if (!indexed_) return DiskPrevKey();
-  if (at_ == keys_.begin()) {
+  if (at_ == keys_.Begin()) {
     // Nothing before: the position falls back to the root's first entry.
     path_.clear();
     PlaceAt(kRootPosition, kFirstEntry);
-    at_ = IsEntry(kFirstEntry) ? keys_.find(EntryKey(kFirstEntry)) : keys_.end();
+    at_ = IsEntry(kFirstEntry) ? keys_.Find(EntryKey(kFirstEntry)) : keys_.End();
     return false;
   }
-  --at_;
-  PlaceAt(at_->second.Block, at_->second.Offset);
+  at_ = keys_.Prev(at_);
+  PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
   LoadDataPointer();
   return true;
 }
@@ -378,10 +388,9 @@ void TIDB::EndPendingWrite() {
 // once, keys strictly ascending in order, free records ascending without overlap. Anything else
 // leaves that part to the bounded walks over the disk structure.
 void TIDB::BuildIndex() {
-  keys_.clear();
-  keyHash_.clear();
+  keys_.Clear();
   indexed_ = false;
-  at_ = keys_.end();
+  at_ = keys_.End();
   freeIndexed_ = LoadFreeIndex();
   const int32_t fileSize = FileSize();
   if (fileSize < kNewFileSize) return;
@@ -408,8 +417,8 @@ void TIDB::BuildIndex() {
       const int32_t child = GetInt32(block + frame.Offset - 4);
       if (child > 0) {
         if (!enter(child)) {
-          keys_.clear();
-                  return;
+          keys_.Clear();
+          return;
         }
         continue;
       }
@@ -419,33 +428,29 @@ void TIDB::BuildIndex() {
       stack.pop_back();
       continue;
     }
-    std::string key(reinterpret_cast<const char*>(block + frame.Offset + 1),
-                    static_cast<size_t>(length));
-    if (!keys_.empty() && !(std::prev(keys_.end())->first < key)) {
-      keys_.clear();
-          return;
+    const std::string_view key(reinterpret_cast<const char*>(block + frame.Offset + 1),
+                               static_cast<size_t>(length));
+    if (keys_.Size() > 0 && !(keys_.Key(keys_.Prev(keys_.End())) < key)) {
+      keys_.Clear();
+      return;
     }
-    IndexKey(std::move(key), KeyPlace{frame.Block, static_cast<int16_t>(frame.Offset)});
+    keys_.Append(key, {frame.Block, static_cast<int16_t>(frame.Offset)});
     frame.Offset += length + kEntryOverhead;
     frame.Descended = false;
   }
   indexed_ = true;
-  at_ = keys_.end();
+  at_ = keys_.End();
 }
 
 // Records a key just written at `offset` of the current block, and the new offsets of the
-// entries after it, which moved up to make room.
+// entries after it, which moved up to make room. The search before it left at_ at the key's
+// place in the index.
 void TIDB::IndexInsertedEntry(int32_t offset) {
-  IndexKey(std::string(EntryKey(offset)), KeyPlace{blockPos_, static_cast<int16_t>(offset)});
+  at_ = keys_.Insert(at_, EntryKey(offset), {blockPos_, static_cast<int16_t>(offset)});
   for (int32_t p = EntryEnd(offset); IsEntry(p); p = EntryEnd(p)) {
-    const auto moved = keyHash_.find(EntryKey(p));
-    if (moved != keyHash_.end()) moved->second->second.Offset = static_cast<int16_t>(p);
+    const TKeyIndex::TCursor moved = keys_.Find(EntryKey(p));
+    if (moved != keys_.End()) keys_.Place(moved).Offset = static_cast<int16_t>(p);
   }
-}
-
-void TIDB::IndexKey(std::string key, KeyPlace place) {
-  at_ = keys_.emplace_hint(keys_.lower_bound(key), std::move(key), place);
-  keyHash_.emplace(at_->first, at_);
 }
 
 // ---- Reading ------------------------------------------------------------------------------------

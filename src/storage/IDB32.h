@@ -3,15 +3,14 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Prompter.h"
 #include "storage/IDBErrors.h"
 #include "storage/IDBFormat.h"
+#include "storage/KeyIndex.h"
 #include "storage/MappedFile.h"
 
 namespace ravo {
@@ -77,16 +76,6 @@ class TIDB {
   TPrompter& Prompter() const { return prompter_; }
 
  private:
-  // A key's place in the file: its index block and the entry's offset in it.
-  struct KeyPlace {
-    int32_t Block;
-    int16_t Offset;
-  };
-  using KeyIndex = std::map<std::string, KeyPlace, std::less<>>;
-  // Exact lookups go through a hash of the ordered index, so that finding a present key does not
-  // chase the ordered index's nodes; the views point into its keys, which never move.
-  using KeyHash = std::unordered_map<std::string_view, KeyIndex::iterator>;
-
   // File access.
   bool ReadChecked(int32_t pos, void* buf, int32_t count);
   void ReportReadError();
@@ -122,7 +111,6 @@ class TIDB {
 
   // The in-memory index, built when the file is opened and sound.
   void BuildIndex();
-  void IndexKey(std::string key, KeyPlace place);
   void IndexInsertedEntry(int32_t offset);
 
   // Reading.
@@ -183,9 +171,8 @@ class TIDB {
 
   // The in-memory index of a sound file: every key's place, and the free list by position.
   bool indexed_ = false;
-  KeyIndex keys_;
-  KeyHash keyHash_;
-  KeyIndex::iterator at_;  // the current key, or the next key after the position
+  TKeyIndex keys_;
+  TKeyIndex::TCursor at_{};  // the current key, or the next key after the position
   bool freeIndexed_ = false;
   std::map<int32_t, int32_t> free_;
   // For each requested size, a position before which no free record can start a run that
