@@ -91,7 +91,25 @@ int32_t TIDB::ChainBound() const {
 // The padding after the block's 256 bytes stays zero: nothing writes there.
 void TIDB::LoadBlock(int32_t pos) {
   blockPos_ = pos;
+  blockLoaded_ = true;
   ReadChecked(pos, block_, kBlockSize);
+}
+
+// In an indexed file every block lies inside the file and every change to one goes through the
+// current block, so a block that is only looked at is read where it is; the copy is made when the
+// block is about to change.
+void TIDB::ViewBlock(int32_t pos) {
+  if (!indexed_) {
+    LoadBlock(pos);
+  } else if (pos != blockPos_) {
+    blockPos_ = pos;
+    blockLoaded_ = false;
+  }
+}
+
+uint8_t* TIDB::MutableBlock() {
+  if (!blockLoaded_) LoadBlock(blockPos_);
+  return block_;
 }
 
 void TIDB::StoreBlock() {
@@ -99,15 +117,16 @@ void TIDB::StoreBlock() {
 }
 
 bool TIDB::IsEntry(int32_t offset) const {
-  return EntryLengthAt(block_, offset) != 0;
+  return EntryLengthAt(Block(), offset) != 0;
 }
 
 std::string_view TIDB::EntryKey(int32_t offset) const {
-  return {reinterpret_cast<const char*>(block_ + offset + 1), block_[offset]};
+  const uint8_t* block = Block();
+  return {reinterpret_cast<const char*>(block + offset + 1), block[offset]};
 }
 
 int32_t TIDB::SlotBefore(int32_t offset) const {
-  return GetInt32(block_ + offset - 4);
+  return GetInt32(Block() + offset - 4);
 }
 
 int32_t TIDB::TerminatorFrom(int32_t offset) const {
@@ -162,7 +181,7 @@ bool TIDB::IndexedSearch(std::string_view key) {
   }
   if (at_ != keys_.Begin()) {
     const TKeyIndex::TPlace& before = keys_.Place(keys_.Prev(at_));
-    LoadBlock(before.Block);
+    ViewBlock(before.Block);
     const int32_t after = EntryEnd(before.Offset);
     if (SlotBefore(after) <= 0) {
       entryOffset_ = after;
@@ -171,7 +190,7 @@ bool TIDB::IndexedSearch(std::string_view key) {
   }
   if (at_ != keys_.End()) {
     const TKeyIndex::TPlace& after = keys_.Place(at_);
-    LoadBlock(after.Block);
+    ViewBlock(after.Block);
     if (SlotBefore(after.Offset) <= 0) {
       entryOffset_ = after.Offset;
       return false;
@@ -180,10 +199,8 @@ bool TIDB::IndexedSearch(std::string_view key) {
   return DiskSearch(key);  // only empty blocks lie between the neighbours
 }
 
-// In an indexed file every change to an index block is made through the current block, so the
-// copy held is the file's content and need not be read again.
 void TIDB::PlaceAt(int32_t block, int32_t offset) {
-  if (block != blockPos_ || !indexed_) LoadBlock(block);
+  ViewBlock(block);
   entryOffset_ = offset;
 }
 
@@ -196,7 +213,7 @@ void TIDB::PlacePastLast() {
 
 void TIDB::LoadDataPointer() {
   if (OnEntry()) {
-    dataPointer_ = GetInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_));
+    dataPointer_ = GetInt32(Block() + entryOffset_ + 1 + EntryKeyLength(entryOffset_));
     noData_ = dataPointer_ <= 0;
   } else {
     dataPointer_ = 0;
@@ -343,16 +360,17 @@ bool TIDB::AddKey(std::string_view key) {
       const int32_t child = AllocateRecord(size);
       const uint8_t emptyBlock[kFirstEntry + 1] = {};
       WriteBytes(child, emptyBlock, sizeof emptyBlock);
-      PutInt32(block_ + entryOffset_ - 4, child);
+      PutInt32(MutableBlock() + entryOffset_ - 4, child);
       StoreBlock();
       // Keep the parent on the path, so that walking on from the new key continues in it.
       path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
       std::memset(block_, 0, sizeof block_);
+      blockLoaded_ = true;
       blockPos_ = child;
       entryOffset_ = kFirstEntry;
       terminator = kFirstEntry;
     }
-    uint8_t* entry = block_ + entryOffset_;
+    uint8_t* entry = MutableBlock() + entryOffset_;
     std::memmove(entry + length + kEntryOverhead, entry,
                  static_cast<size_t>(terminator - entryOffset_ + 1));
     entry[0] = static_cast<uint8_t>(length);
@@ -370,7 +388,7 @@ void TIDB::EraseKey(std::string_view key) {
   if (!SearchKey(key)) return;
   RequireWritable();
   LoadDataPointer();
-  PutInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_), 0);
+  PutInt32(MutableBlock() + entryOffset_ + 1 + EntryKeyLength(entryOffset_), 0);
   StoreBlock();
   ReleaseChain();
   dataPointer_ = 0;
@@ -580,7 +598,7 @@ void TIDB::EndWrite() {
   PutInt16(header + 4, static_cast<int16_t>(writeOffset_));
   WriteBytes(writeRecord_, header, kRecordHeader);
   ReleaseRecord(writeRecord_ + writeOffset_, writeCapacity_ - writeOffset_);
-  PutInt32(block_ + entryOffset_ + 1 + EntryKeyLength(entryOffset_), writeFirst_);
+  PutInt32(MutableBlock() + entryOffset_ + 1 + EntryKeyLength(entryOffset_), writeFirst_);
   StoreBlock();
   ReleaseChain();  // the old data, whose pointer was loaded when the position was taken
   dataPointer_ = writeFirst_;

@@ -85,11 +85,14 @@ class TIDB {
 
   // The current block.
   void LoadBlock(int32_t pos);
+  void ViewBlock(int32_t pos);
+  const uint8_t* Block() const { return blockLoaded_ ? block_ : file_.At(blockPos_); }
+  uint8_t* MutableBlock();
   void StoreBlock();
   bool IsEntry(int32_t offset) const;
-  int32_t EntryKeyLength(int32_t offset) const { return block_[offset]; }
+  int32_t EntryKeyLength(int32_t offset) const { return Block()[offset]; }
   std::string_view EntryKey(int32_t offset) const;
-  int32_t EntryEnd(int32_t offset) const { return offset + block_[offset] + idb::kEntryOverhead; }
+  int32_t EntryEnd(int32_t offset) const { return offset + Block()[offset] + idb::kEntryOverhead; }
   int32_t SlotBefore(int32_t offset) const;
   int32_t TerminatorFrom(int32_t offset) const;
   int32_t PreviousEntry(int32_t offset) const;
@@ -142,6 +145,7 @@ class TIDB {
   // file position, the entry offset in it and the descent path.
   uint8_t block_[2 * idb::kBlockSize] = {};
   int32_t blockPos_ = 0;
+  bool blockLoaded_ = true;  // block_ holds the block; otherwise it is read in the file itself
   int32_t entryOffset_ = idb::kFirstEntry;
   std::vector<TIDBLocation> path_;
   int32_t dataPointer_ = 0;
