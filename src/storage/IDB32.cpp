@@ -82,6 +82,10 @@ void TIDB::RequireWritable() const {
 }
 
 // Walks along record chains and free lists never take more steps than records fit in the file.
+bool TIDB::RecordInFile(int32_t pos) const {
+  return pos > 0 && pos <= FileSize() - kRecordHeader;
+}
+
 int32_t TIDB::ChainBound() const {
   return FileSize() / kRecordHeader + 1;
 }
@@ -154,17 +158,12 @@ bool TIDB::DiskSearch(std::string_view key) {
   path_.clear();
   LoadBlock(kRootPosition);
   entryOffset_ = kFirstEntry;
-  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
   for (;;) {
     while (IsEntry(entryOffset_) && EntryKey(entryOffset_) < key)
       entryOffset_ = EntryEnd(entryOffset_);
     if (IsEntry(entryOffset_) && EntryKey(entryOffset_) == key) return true;
     const int32_t child = SlotBefore(entryOffset_);
-    if (child <= 0) return false;
-    if (path_.size() >= maxDepth) {  // deeper than the file has blocks: the pointers loop
-      ReportReadError();
-      return false;
-    }
+    if (child <= 0 || !CanDescendTo(child)) return false;
     path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
     LoadBlock(child);
     entryOffset_ = kFirstEntry;
@@ -299,13 +298,21 @@ bool TIDB::CountWalkStep() {
   return false;
 }
 
+// A subtree pointer is followed only to a block inside the file, and never deeper than the file
+// has blocks (deeper, the pointers loop); otherwise the walk ends with the read-error message.
+bool TIDB::CanDescendTo(int32_t child) {
+  if (child <= FileSize() - kBlockSize &&
+      path_.size() < static_cast<size_t>(FileSize() / kBlockSize))
+    return true;
+  ReportReadError();
+  return false;
+}
+
 bool TIDB::DiskNextKey() {
   if (!CountWalkStep()) return false;
-  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
   entryOffset_ = EntryEnd(entryOffset_);
   for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
-    if (path_.size() >= maxDepth) {
-      ReportReadError();
+    if (!CanDescendTo(child)) {
       PlacePastLast();
       return false;
     }
@@ -319,10 +326,8 @@ bool TIDB::DiskNextKey() {
 
 bool TIDB::DiskPrevKey() {
   if (!CountWalkStep()) return false;
-  const size_t maxDepth = static_cast<size_t>(FileSize() / kBlockSize);
   for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
-    if (path_.size() >= maxDepth) {
-      ReportReadError();
+    if (!CanDescendTo(child)) {
       PlacePastLast();
       return false;
     }
@@ -487,6 +492,7 @@ void TIDB::BeginRead() {
   readNext_ = GetInt32(header);
   readSize_ = GetInt16(header + 4);
   readOffset_ = kRecordHeader;
+  readBytes_ = std::max(readSize_, 0);
   endOfData_ = readSize_ <= kRecordHeader;
   reading_ = true;
 }
@@ -523,7 +529,7 @@ void TIDB::FillReadBuffer() {
 }
 
 bool TIDB::NextReadRecord() {
-  const bool looping = ++readRecords_ > ChainBound();
+  const bool looping = ++readRecords_ > ChainBound() || readBytes_ > FileSize();
   if (looping) ReportReadError();
   if (looping || readNext_ <= 0 || readNext_ >= FileSize()) {
     endOfData_ = true;
@@ -535,6 +541,7 @@ bool TIDB::NextReadRecord() {
   ReadChecked(readRecord_, header, kRecordHeader);
   readNext_ = GetInt32(header);
   readSize_ = GetInt16(header + 4);
+  readBytes_ += std::max(readSize_, 0);
   return true;
 }
 
@@ -642,6 +649,11 @@ void TIDB::ReleaseRecord(int32_t pos, int32_t size) {
     for (int32_t steps = 0;; ++steps) {
       if (before != kFreeListHead && before + beforeSize > pos) return;
       if (next == 0 || next > pos) break;
+      if (!RecordInFile(next)) {  // a damaged link ends the list
+        ReportReadError();
+        next = 0;
+        break;
+      }
       if (steps > ChainBound()) {
         ReportReadError();
         return;
@@ -704,6 +716,11 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
       break;
     }
     const int32_t record = currentNext;
+    if (!freeIndexed_ && !RecordInFile(record)) {  // a damaged link ends the list
+      ReportReadError();
+      currentNext = 0;
+      break;
+    }
     int32_t recordSize = 0, recordNext = 0;
     if (freeIndexed_) {
       recordSize = it->second;

@@ -109,6 +109,7 @@ class TIDB {
   bool DiskNextKey();
   bool DiskPrevKey();
   bool CountWalkStep();
+  bool CanDescendTo(int32_t child);
   void CloseRead() { reading_ = false; }
   void EndPendingWrite();
 
@@ -136,6 +137,7 @@ class TIDB {
   int32_t FreeNextOf(int32_t pos);
   void SetFreeNext(int32_t pos, int32_t next);
   int32_t ChainBound() const;
+  bool RecordInFile(int32_t pos) const;
 
   TPrompter& prompter_;
   std::string fileName_;
@@ -162,7 +164,8 @@ class TIDB {
   int32_t readNext_ = 0;
   int32_t readSize_ = 0;
   int32_t readOffset_ = 0;
-  int32_t readRecords_ = 0;
+  int32_t readRecords_ = 0;  // records and bytes of the chain read so far: a chain that loops
+  int64_t readBytes_ = 0;    // ends once it would hold more than the file
 
   // Writing state.
   bool writing_ = false;
