@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
 
   ravo::TConsolePrompter prompter;
   try {
-    return chosen->Run(std::vector<std::string>(args.begin() + static_cast<long>(chosenWords),
-                                                args.end()),
-                       prompter);
+    return chosen->Run(
+        std::vector<std::string>(args.begin() + static_cast<long>(chosenWords), args.end()),
+        prompter);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "ravo: %s\n", error.what());
     return 1;

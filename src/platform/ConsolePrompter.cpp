@@ -7,7 +7,9 @@ namespace ravo {
 
 TConsolePrompter::TConsolePrompter(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}
 
-bool TConsolePrompter::InteractiveInput() const { return in_ && isatty(fileno(in_)) == 1; }
+bool TConsolePrompter::InteractiveInput() const {
+  return in_ && isatty(fileno(in_)) == 1;
+}
 
 bool TConsolePrompter::ReadLine(std::string& line) {
   line.clear();

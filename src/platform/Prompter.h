@@ -1,4 +1,5 @@
-// TPrompter: the port through which core code talks to the user (messages, input, progress, cursor).
+// TPrompter: the port through which core code talks to the user (messages, input, progress,
+// cursor).
 #pragma once
 
 #include <string>

@@ -7,19 +7,26 @@ namespace {
 
 const char* KindName(TMsgKind kind) {
   switch (kind) {
-    case TMsgKind::Error: return "Error";
-    case TMsgKind::Warning: return "Warning";
-    case TMsgKind::Information: return "Information";
-    case TMsgKind::Confirmation: return "Confirmation";
+    case TMsgKind::Error:
+      return "Error";
+    case TMsgKind::Warning:
+      return "Warning";
+    case TMsgKind::Information:
+      return "Information";
+    case TMsgKind::Confirmation:
+      return "Confirmation";
   }
   return "?";
 }
 
 const char* ButtonsName(TMsgButtons buttons) {
   switch (buttons) {
-    case TMsgButtons::OK: return "OK";
-    case TMsgButtons::OKCancel: return "OKCancel";
-    case TMsgButtons::YesNo: return "YesNo";
+    case TMsgButtons::OK:
+      return "OK";
+    case TMsgButtons::OKCancel:
+      return "OKCancel";
+    case TMsgButtons::YesNo:
+      return "YesNo";
   }
   return "?";
 }
@@ -53,10 +60,18 @@ void TRecordingPrompter::ShowProgress(int maximum) {
 void TRecordingPrompter::SetProgress(int position) {
   Calls.push_back("progress " + std::to_string(position));
 }
-void TRecordingPrompter::HideProgress() { Calls.push_back("progress hide"); }
-void TRecordingPrompter::BeginBusy() { Calls.push_back("busy on"); }
-void TRecordingPrompter::EndBusy() { Calls.push_back("busy off"); }
-void TRecordingPrompter::Beep() { Calls.push_back("beep"); }
+void TRecordingPrompter::HideProgress() {
+  Calls.push_back("progress hide");
+}
+void TRecordingPrompter::BeginBusy() {
+  Calls.push_back("busy on");
+}
+void TRecordingPrompter::EndBusy() {
+  Calls.push_back("busy off");
+}
+void TRecordingPrompter::Beep() {
+  Calls.push_back("beep");
+}
 
 std::vector<std::string> TRecordingPrompter::Messages() const {
   std::vector<std::string> messages;

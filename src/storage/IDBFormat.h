@@ -14,7 +14,7 @@ constexpr int32_t kNewFileSize = 260;  // header and an empty root, all zero
 // subtree pointer) up to a zero terminator. Nothing ever reaches byte 255.
 constexpr int32_t kBlockSize = 256;
 constexpr int32_t kFirstEntry = 4;
-constexpr int32_t kEntryOverhead = 9;    // length byte + data pointer + right subtree pointer
+constexpr int32_t kEntryOverhead = 9;     // length byte + data pointer + right subtree pointer
 constexpr int32_t kLastTerminator = 254;  // the highest offset a terminator may sit at
 constexpr int32_t kMaxKeyLength = 241;
 // With its terminator at offset b a block still takes a key of length L when b + L <= kFitLimit.

@@ -25,7 +25,9 @@ std::string ErrorText(const std::string& what, const std::string& path, int erro
 
 }  // namespace
 
-TMappedFile::~TMappedFile() { Close(); }
+TMappedFile::~TMappedFile() {
+  Close();
+}
 
 TMappedFile::OpenResult TMappedFile::Open(const std::string& path, bool writable) {
   Close();
@@ -84,9 +86,9 @@ void TMappedFile::MapAtLeast(int64_t size) {
   int64_t want = std::max<int64_t>({kMinMapping, size, mapped_ * 2});
   want = (want + page - 1) / page * page;
   const int prot = readOnly_ ? PROT_READ : PROT_READ | PROT_WRITE;
-  void* p = map_ ? ::mremap(map_, static_cast<size_t>(mapped_), static_cast<size_t>(want),
-                            MREMAP_MAYMOVE)
-                 : ::mmap(nullptr, static_cast<size_t>(want), prot, MAP_SHARED, fd_, 0);
+  void* p =
+      map_ ? ::mremap(map_, static_cast<size_t>(mapped_), static_cast<size_t>(want), MREMAP_MAYMOVE)
+           : ::mmap(nullptr, static_cast<size_t>(want), prot, MAP_SHARED, fd_, 0);
   if (p == MAP_FAILED) throw EInOutError(ErrorText("Cannot map", path_, errno));
   map_ = static_cast<uint8_t*>(p);
   mapped_ = want;

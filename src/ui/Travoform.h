@@ -4,12 +4,27 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "thesaurus/Thesau32.h"
 #include "ui/RavoWindows.h"
+
+class QAction;
+class QFileDialog;
+class QKeyEvent;
+class QKeySequence;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPrintDialog;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class QSplitter;
+class QTableWidget;
 
 namespace ravo {
 
@@ -63,11 +78,82 @@ class Travoform : public QMainWindow {
   // The index in TermsPage of the selected row of the terms list, or -1.
   int SelectedListRow() const;
 
+  // Recomputes the grid's row count, the width of its text column and the row heights, each row
+  // as high as its word-wrapped text.
+  void SizeRefRows();
+  // The Pack command: frees the thesaurus, packs its file in the maintenance window and opens it
+  // again.
+  void Pack1Click();
+
+  // ---- Controls, named as the commands and tests know them. ----
+  QWidget* const TopPanel;
+  QLineEdit* const HeadTermEdit;      // upper case, bold
+  QSpinBox* const LinktypeSpinEdit;   // the current linktype, 0 to 255
+  QLineEdit* const LinktypeMnemEdit;  // the current linktype's mnemonic
+  QSplitter* const Splitter2;         // between the top panel and the rest
+  QScrollBar* const TermsScrollBar;   // range 0 to 100
+  QListWidget* const TermsListBox;
+  QSplitter* const Splitter1;  // between the link panel and the terms list
+  QWidget* const LinkPanel;
+  QPushButton* const LinkButton;     // "&<--"
+  QTableWidget* const RefsDrawGrid;  // drawn from RefList
+  QMenu* const TermsPopupMenu;
+  QMenu* const RefsPopupMenu;
+  QFileDialog* const OpenTheDialog;
+  QFileDialog* const NewTheDialog;
+  QPrintDialog* const PrintDialog;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Which state a command needs; Later marks the commands still to come, which stay disabled.
+  enum class TAvailability { Always, Open, Writable, Later };
+  struct TMenuItem {
+    QAction* Action;
+    TAvailability Level;
+  };
+
+  void ArrangeControls();
+  void BuildMainMenu();
+  void BuildPopupMenus();
+  // Adds an action named `name` with its caption, shortcut and availability to `menu`; a command
+  // given runs through the general error report.
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut,
+                   TAvailability level, std::function<void()> command = {});
+  QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption, TAvailability level);
+  QAction* Item(const char* name) const;
+  bool Meets(TAvailability level) const;
+  // Enables every menu, item and control after the state of the thesaurus.
+  void ApplyAvailability();
+  void ShowCaption();
+
+  // Browsing.
+  void ListClick();
+  void PageTermsUp();
+  void PageTermsDown();
+  void TermsScrollBarAction(int action);
+  void SeekTerm();
+  void FollowReference();
+  void HeadTermEditEnter();
+  void HeadTermEditExit();
+  void HeadTermEditChange();
+  void LinktypeSpinEditChange();
+  void LinktypeMnemEditChange();
+  bool LinktypeLetterKey(int key);
+  void TermAsHeading();
+  void ReferencesForTerm(bool focusGrid);
+  void StayOnTop();
+  void OpenFileClick();
+  // Handlers that answer keys of one control; true when the key was consumed.
+  bool TermsListKey(const QKeyEvent& key);
+  bool HeadTermEditKey(const QKeyEvent& key);
+
   TRavoWindows& windows_;
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
   std::unique_ptr<TThesaur> thesaurus_;
+  std::vector<TMenuItem> items_;
 };
 
 }  // namespace ravo

@@ -24,10 +24,13 @@ inline Bytes ReadFileBytes(const std::filesystem::path& path) {
 
 inline void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-inline Bytes FromString(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes FromString(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 // A fresh empty folder for one test, removed afterwards.
 class ScratchDir : public ::testing::Test {
