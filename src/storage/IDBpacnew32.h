@@ -1,0 +1,88 @@
+// TBulkWriter: builds a new indexed database file from keys given in ascending order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/IDBFormat.h"
+
+namespace ravo {
+
+// Writes a whole database file in one pass: every key's data records follow its index entry's
+// data pointer directly, and the index is built bottom-up as a balanced tree with one open block
+// per level. The file is written strictly at its end; only the root goes back to position 4, last.
+//
+// Order of calls: CreateFile (or CreateCountingFile); BeginBulkFile; for each key in strictly
+// ascending key order: set BulkKey, AddBulkKey, write the key's data as one or more records with
+// WriteBulkRecord (BulkNextRecord = FileSize() + length + 6 for a record followed by another, 0
+// for the last), ReturnToLeafLevel; then EndBulkFile and CloseFile.
+//
+// Write failures raise EInOutError; the file is then incomplete.
+class TBulkWriter {
+ public:
+  TBulkWriter();
+  // Closes a file still open; write errors are not reported from here.
+  ~TBulkWriter();
+  TBulkWriter(const TBulkWriter&) = delete;
+  TBulkWriter& operator=(const TBulkWriter&) = delete;
+
+  // Creates `path`, replacing a file of that name. False when it cannot be created.
+  bool CreateFile(const std::string& path);
+  // Builds without storing anything: sizes and counters come out as for a real file.
+  void CreateCountingFile();
+  // Writes what is still buffered and closes the file. Raises EInOutError on failure.
+  void CloseFile();
+
+  // The empty free list and the root placeholder; one empty level; counters cleared.
+  void BeginBulkFile();
+  // Adds BulkKey to the index; its data pointer is the present end of the file, where the caller
+  // writes its records next. False, with nothing added, for an empty key or one longer than 241.
+  // REQUIRES: BulkKey sorts after every key added before.
+  bool AddBulkKey();
+  // Appends one data record: BulkNextRecord, the size (BulkData + 6) and BulkData; empties
+  // BulkData. REQUIRES: BulkData holds at most 255 bytes.
+  void WriteBulkRecord();
+  // Makes the bottom level current again, so that the next full block climbs from there.
+  void ReturnToLeafLevel() { current_ = 0; }
+  // Writes the open blocks of every level, the top one as the root.
+  void EndBulkFile();
+
+  // The size of the file so far: the position where the next record or block goes.
+  int32_t FileSize() const { return size_; }
+  int32_t NewIndexBytes() const { return newIndexBytes_; }
+  int32_t NewDataBytes() const { return newDataBytes_; }
+
+  std::string BulkKey;
+  std::string BulkData;
+  int32_t BulkNextRecord = 0;
+
+ private:
+  // An open index block; byte 255 holds the offset where its next entry goes.
+  using TLevelBlock = std::array<uint8_t, idb::kBlockSize>;
+  static constexpr int kFillByte = idb::kBlockSize - 1;
+
+  static void ClearBlock(TLevelBlock& block);
+  static bool HasEntry(const TLevelBlock& block) { return block[idb::kFirstEntry] != 0; }
+  // Appends a level's block at the end of the file and returns its position.
+  int32_t AppendBlock(TLevelBlock& block);
+
+  void Append(const void* bytes, int32_t count);
+  void WriteAt(int32_t pos, const void* bytes, int32_t count);
+  void FlushBuffer();
+  [[noreturn]] void Fail(const char* what) const;
+
+  int fd_ = -1;
+  bool counting_ = false;
+  std::string path_;
+  std::vector<uint8_t> buffer_;
+  int32_t size_ = 0;
+
+  std::vector<TLevelBlock> levels_;
+  size_t current_ = 0;
+  int32_t newIndexBytes_ = 0;
+  int32_t newDataBytes_ = 0;
+};
+
+}  // namespace ravo

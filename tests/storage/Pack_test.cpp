@@ -1,0 +1,525 @@
+// Tests of the bulk writer, packing and verification: exact bytes and report lines, balanced
+// trees, record shapes, damaged old files and the replacement of the old file.
+#include "storage/PackFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "storage/IDBErrors.h"
+#include "storage/IDBTestUtil.h"
+#include "storage/IDBpacnew32.h"
+
+namespace ravo {
+namespace {
+
+using testing::Bytes;
+using testing::DecodeBlock;
+using testing::Int16At;
+using testing::Int32At;
+using testing::ReadFileBytes;
+
+// The report as a list of lines, with an optional hook run on each line as it arrives.
+class TCollectedReport : public TPackReport {
+ public:
+  void ReportLine(const std::string& line) override {
+    Lines.push_back(line);
+    if (OnLine) OnLine(line);
+  }
+  std::vector<std::string> Lines;
+  std::function<void(const std::string&)> OnLine;
+};
+
+std::vector<std::string> Statistics(int64_t oldSize, int64_t newSize, int oldIndex, int newIndex,
+                                    int oldKeys, int newKeys, int oldData, int newData) {
+  auto pair = [](auto a, auto b) { return std::to_string(a) + "\t" + std::to_string(b) + "\r\n"; };
+  return {"\tOld file\tNew file\r\n", "Total bytes:\t" + pair(oldSize, newSize),
+          "Index bytes:\t" + pair(oldIndex, newIndex), "Keys: \t" + pair(oldKeys, newKeys),
+          "Actual data bytes: \t" + pair(oldData, newData)};
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// What a file written by the bulk writer holds, read straight from its bytes: keys in order with
+// their data and record sizes, the depth of every bottom block, and whether nothing is wasted.
+struct TPackedFile {
+  std::vector<std::string> Keys;
+  std::map<std::string, std::string> Data;
+  std::map<std::string, std::vector<int>> RecordSizes;
+  std::set<int> LeafDepths;
+  int Blocks = 0;
+  int64_t RecordBytes = 0;
+  std::string Fault;  // the first structural fault met, empty when sound
+
+  bool Compact(size_t fileSize) const {
+    return static_cast<int64_t>(fileSize) == 4 + 256 * Blocks + RecordBytes;
+  }
+};
+
+void ReadChain(const Bytes& bytes, const std::string& key, int32_t pos, TPackedFile& file) {
+  std::string& data = file.Data[key];
+  for (int records = 0; records < 100000; ++records) {
+    const int32_t next = Int32At(bytes, static_cast<size_t>(pos));
+    const int16_t size = Int16At(bytes, static_cast<size_t>(pos) + 4);
+    if (size < 6 || size > 261 ||
+        static_cast<size_t>(pos) + static_cast<size_t>(size) > bytes.size()) {
+      file.Fault = "bad record at " + std::to_string(pos);
+      return;
+    }
+    data.append(bytes.begin() + pos + 6, bytes.begin() + pos + size);
+    file.RecordSizes[key].push_back(size);
+    file.RecordBytes += size;
+    if (next == 0) return;
+    if (next != pos + size) {
+      file.Fault = "record at " + std::to_string(pos) + " not followed by the next one";
+      return;
+    }
+    pos = next;
+  }
+  file.Fault = "chain too long";
+}
+
+void ReadBlock(const Bytes& bytes, int32_t pos, int depth, TPackedFile& file) {
+  if (pos < 4 || static_cast<size_t>(pos) + 256 > bytes.size() || depth > 20) {
+    file.Fault = "bad block pointer " + std::to_string(pos);
+    return;
+  }
+  ++file.Blocks;
+  const testing::BlockImage block = DecodeBlock(bytes, pos);
+  bool leaf = block.Left == 0;
+  if (block.Left) ReadBlock(bytes, block.Left, depth + 1, file);
+  for (const auto& entry : block.Entries) {
+    file.Keys.push_back(entry.Key);
+    ReadChain(bytes, entry.Key, entry.Data, file);
+    leaf = leaf && entry.Right == 0;
+    if (entry.Right) ReadBlock(bytes, entry.Right, depth + 1, file);
+  }
+  if (leaf) file.LeafDepths.insert(depth);
+}
+
+TPackedFile ReadPacked(const Bytes& bytes) {
+  TPackedFile file;
+  if (bytes.size() < 260) {
+    file.Fault = "shorter than a header and root";
+    return file;
+  }
+  if (Int32At(bytes, 0) != 0) file.Fault = "free list not empty";
+  ReadBlock(bytes, 4, 0, file);
+  return file;
+}
+
+// "K" and a number: the keys of the tests with many keys.
+std::string Key(size_t number) {
+  return std::string("K").append(std::to_string(number));
+}
+
+class PackTest : public testing::IDBTest {
+ protected:
+  TPackResult Pack() { return PackFile(file_, prompter_, report_); }
+  std::string Bak() const { return Path("~.bak"); }
+
+  // Writes the old file through TIDB, forgetting the notice of its creation.
+  template <class Fill>
+  void Build(Fill fill) {
+    fill(Open());
+    Close();
+    prompter_.Calls.clear();
+  }
+
+  // The file of the worked example: key "A" with the data "xyz", 2260 bytes.
+  void MakeOneKeyFile() {
+    Build([](TIDB& db) { testing::Put(db, "A", "xyz"); });
+    ASSERT_EQ(Contents().size(), 2260u);
+  }
+
+  TCollectedReport report_;
+};
+
+// The 269-byte result of packing the worked example.
+Bytes WorkedExamplePacked() {
+  Bytes bytes(269, 0);
+  const uint8_t root[] = {0, 0, 0, 0, 0x01, 'A', 0x04, 0x01, 0, 0, 0, 0, 0, 0, 0};
+  std::copy(std::begin(root), std::end(root), bytes.begin() + 4);
+  bytes[259] = 0x0E;  // the fill offset in the root's last byte
+  const uint8_t record[] = {0, 0, 0, 0, 0x09, 0x00, 'x', 'y', 'z'};
+  std::copy(std::begin(record), std::end(record), bytes.begin() + 260);
+  return bytes;
+}
+
+TEST_F(PackTest, WorkedExampleGivesExactBytesAndStatistics) {
+  MakeOneKeyFile();
+  const TPackResult result = Pack();
+  EXPECT_EQ(result.Outcome, TPackOutcome::Replaced);
+  EXPECT_FALSE(result.ErrorFound);
+  EXPECT_EQ(Contents(), WorkedExamplePacked());
+  EXPECT_EQ(report_.Lines,
+            Concat({"Packing file\r\n"}, Statistics(2260, 269, 256, 256, 1, 1, 3, 3)));
+  EXPECT_TRUE(prompter_.Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(Bak()));
+}
+
+TEST_F(PackTest, ChainEndingInAnEmptyRecordPacksWithoutIt) {
+  MakeOneKeyFile();
+  // The free piece after "xyz" becomes an empty last record of the chain.
+  SetInt32(260, 269);
+  SetInt32(269, 0);
+  SetInt16(273, 6);
+  Pack();
+  EXPECT_EQ(Contents(), WorkedExamplePacked());
+}
+
+TEST_F(PackTest, KeysWithoutDataAreDropped) {
+  Build([](TIDB& db) {
+    testing::Put(db, "A", "x");
+    db.EraseKey("A");
+  });
+  Pack();
+  EXPECT_EQ(Contents(), Bytes(260, 0));
+  EXPECT_EQ(report_.Lines[4], "Keys: \t1\t0\r\n");
+}
+
+// Records of at most 255 data bytes, each directly after the one before.
+TEST_F(PackTest, DataIsCopiedIntoFullConsecutiveRecords) {
+  const std::map<size_t, std::vector<int>> cases = {{0, {6}},
+                                                    {3, {9}},
+                                                    {255, {261}},
+                                                    {256, {261, 7}},
+                                                    {600, {261, 261, 96}},
+                                                    {5000, std::vector<int>(19, 261)}};
+  std::map<std::string, std::string> written;
+  Build([&](TIDB& db) {
+    for (const auto& [length, sizes] : cases) {
+      std::string data(length, '\0');
+      for (size_t i = 0; i < length; ++i) data[i] = static_cast<char>('a' + i % 26);
+      const std::string key = Key(length);
+      testing::Put(db, key, data);
+      written[key] = data;
+    }
+  });
+  Pack();
+  const Bytes bytes = Contents();
+  const TPackedFile packed = ReadPacked(bytes);
+  ASSERT_EQ(packed.Fault, "");
+  EXPECT_EQ(packed.Data, written);
+  for (const auto& [length, sizes] : cases) {
+    std::vector<int> expected = sizes;
+    if (length == 5000) expected.push_back(5000 - 19 * 255 + 6);
+    EXPECT_EQ(packed.RecordSizes.at(Key(length)), expected) << length;
+  }
+  EXPECT_TRUE(packed.Compact(bytes.size()));
+}
+
+TEST_F(PackTest, ThousandRandomKeysGiveABalancedCompactTree) {
+  std::vector<size_t> order(1000);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  std::map<std::string, std::string> live;
+  Build([&](TIDB& db) {
+    for (size_t i : order) {
+      live[Key(i)] = std::string(i % 40, static_cast<char>('a' + i % 26));
+      testing::Put(db, Key(i), live[Key(i)]);
+    }
+    // Erased and rewritten keys leave free records behind.
+    for (size_t i = 0; i < order.size(); i += 7) {
+      db.EraseKey(Key(i));
+      live.erase(Key(i));
+    }
+    for (size_t i = 3; i < order.size(); i += 11) {
+      live[Key(i)] = "rewritten";
+      testing::Put(db, Key(i), "rewritten");
+    }
+  });
+  ASSERT_NE(Int32At(Contents(), 0), 0) << "the old file should have free records";
+
+  const TPackResult result = Pack();
+  EXPECT_FALSE(result.ErrorFound);
+  EXPECT_EQ(result.Counters.OldKeys, 1000);
+  EXPECT_EQ(result.Counters.CopiedKeys, static_cast<int32_t>(live.size()));
+  const Bytes bytes = Contents();
+  const TPackedFile packed = ReadPacked(bytes);
+  ASSERT_EQ(packed.Fault, "");
+  EXPECT_EQ(packed.Data, live);
+  EXPECT_TRUE(std::is_sorted(packed.Keys.begin(), packed.Keys.end()));
+  EXPECT_EQ(packed.LeafDepths.size(), 1u);
+  EXPECT_TRUE(packed.Compact(bytes.size()));
+  EXPECT_EQ(result.Counters.NewSize, static_cast<int64_t>(bytes.size()));
+
+  // The packed file reads back through TIDB, and packing it again changes nothing.
+  TIDB& db = Open();
+  EXPECT_EQ(testing::WalkForward(db).size(), live.size());
+  for (const auto& [key, data] : live) {
+    ASSERT_TRUE(db.FindKey(key)) << key;
+    EXPECT_EQ(testing::ReadAll(db), data) << key;
+  }
+  Close();
+  report_.Lines.clear();
+  Pack();
+  EXPECT_EQ(Contents(), bytes);
+  EXPECT_TRUE(prompter_.Messages().empty());
+}
+
+TEST_F(PackTest, LongestKeysLeaveTheTerminatorAt254WithoutComplaint) {
+  Build([](TIDB& db) {
+    for (char c : std::string("MAZ")) testing::Put(db, std::string(241, c), std::string(1, c));
+  });
+  ASSERT_EQ(DecodeBlock(Contents(), 4).Terminator, 254);
+  const TPackResult result = Pack();
+  EXPECT_FALSE(result.ErrorFound);
+  EXPECT_EQ(report_.Lines.size(), 6u);
+  const TPackedFile packed = ReadPacked(Contents());
+  EXPECT_EQ(packed.Keys, (std::vector<std::string>{std::string(241, 'A'), std::string(241, 'M'),
+                                                   std::string(241, 'Z')}));
+  EXPECT_EQ(packed.LeafDepths.size(), 1u);
+}
+
+// Damage poked into the worked example, the one line it gives, and the data key "A" keeps when
+// the pack goes ahead anyway.
+class PackDamageTest : public PackTest {
+ public:
+  using PackTest::SetByte;
+  using PackTest::SetInt16;
+  using PackTest::SetInt32;
+  using PackTest::Truncate;
+};
+
+struct TDamage {
+  const char* Name;
+  std::function<void(PackDamageTest&)> Poke;
+  std::vector<std::string> Lines;
+  std::string DataKept;
+};
+
+std::string KeyBeyondEndDump() {
+  std::string dump = "#0#0#0#0#250A#4#1#0#0#0#0#0#0#0";
+  for (int i = 0; i < 241; ++i) dump += "#0";
+  return dump;
+}
+
+const std::vector<TDamage>& Damages() {
+  static const std::vector<TDamage> damages = {
+      {"DataPointerPastEnd",
+       [](auto& t) { t.SetInt32(10, 99999); },
+       {"%Pointer past end of file: 99999.\r\n"},
+       ""},
+      {"ChainLoops",
+       [](auto& t) { t.SetInt32(260, 260); },
+       {"%Chain exceeded 32766 records at position 269.\r\n"},
+       [] {
+         std::string data;
+         for (int i = 0; i < 32767; ++i) data += "xyz";
+         return data;
+       }()},
+      {"RecordSizeBelowSix",
+       [](auto& t) { t.SetInt16(264, 5); },
+       {"%Could not read record size at position 266.\r\n"},
+       ""},
+      {"RecordRunsPastEnd",
+       [](auto& t) { t.SetInt16(264, 3000); },
+       {"%Could not read record data at position 2260.\r\n"},
+       "xyz" + std::string("\0\0\0\0\xC7\x07", 6) + std::string(1985, '\0')},
+      {"SubtreePastEnd",
+       [](auto& t) { t.SetInt32(4, 99999); },
+       {"%Pointer position 99999 past end of file.\r\n"},
+       "xyz"},
+      {"SubtreeCycle",
+       [](auto& t) { t.SetInt32(14, 4); },
+       {"%Index record at position 4 already visited.\r\n"},
+       "xyz"},
+      {"KeyBeyondEnd",
+       [](auto& t) { t.SetByte(8, 250); },
+       {"%Key beyond end of index record at position 4(" + KeyBeyondEndDump() + ")(Level: 0).\r\n"},
+       ""},
+      {"KeyTooLong",
+       [](auto& t) {
+         t.SetByte(8, 242);
+         t.SetInt32(4 + 247, 260);
+       },
+       {"%Key longer than 241 bytes in index record at position 4.\r\n"},
+       ""},
+      {"RootCut",
+       [](auto& t) { t.Truncate(200); },
+       {"%Could not read index record at position 4.\r\n"},
+       ""},
+      {"HeaderCut",
+       [](auto& t) { t.Truncate(2); },
+       {"%Could not read free list pointer.\r\n", "%Pointer position 4 past end of file.\r\n"},
+       ""},
+  };
+  return damages;
+}
+
+const char* const kProceedQuestion =
+    "message Confirmation||One or more errors were found in the old file. Proceed anyway?|YesNo";
+
+TEST_F(PackDamageTest, AnsweringNoKeepsTheOldFileAndVerifyReportsTheSame) {
+  for (const TDamage& damage : Damages()) {
+    SCOPED_TRACE(damage.Name);
+    std::filesystem::remove(file_);
+    MakeOneKeyFile();
+    damage.Poke(*this);
+    const Bytes before = Contents();
+
+    TCollectedReport verified;
+    const TPackResult verify = VerifyFile(file_, verified);
+    EXPECT_TRUE(verify.ErrorFound);
+    EXPECT_EQ(verify.Outcome, TPackOutcome::Verified);
+    EXPECT_EQ(std::vector<std::string>(verified.Lines.begin(), verified.Lines.end() - 5),
+              damage.Lines);
+
+    report_.Lines.clear();
+    prompter_.Calls.clear();
+    prompter_.AnswerNext(TMsgAnswer::No);
+    const TPackResult result = Pack();
+    EXPECT_EQ(result.Outcome, TPackOutcome::Declined);
+    EXPECT_EQ(report_.Lines, Concat({"Packing file\r\n"}, verified.Lines));
+    EXPECT_EQ(prompter_.Messages(), std::vector<std::string>{kProceedQuestion});
+    EXPECT_EQ(Contents(), before);
+    EXPECT_FALSE(std::filesystem::exists(Bak()));
+  }
+}
+
+TEST_F(PackDamageTest, ProceedingKeepsWhatCouldBeReadInASoundFile) {
+  for (const TDamage& damage : Damages()) {
+    SCOPED_TRACE(damage.Name);
+    std::filesystem::remove(file_);
+    MakeOneKeyFile();
+    damage.Poke(*this);
+    prompter_.AnswerNext(TMsgAnswer::Yes);
+    EXPECT_EQ(Pack().Outcome, TPackOutcome::Replaced);
+    const TPackedFile packed = ReadPacked(Contents());
+    ASSERT_EQ(packed.Fault, "");
+    if (packed.Keys.empty()) {
+      EXPECT_EQ(damage.DataKept, "");
+      continue;
+    }
+    EXPECT_EQ(packed.Keys, std::vector<std::string>{"A"});
+    EXPECT_EQ(packed.Data.at("A"), damage.DataKept);
+  }
+}
+
+TEST_F(PackTest, VerifyWritesNothing) {
+  MakeOneKeyFile();
+  const TPackResult result = VerifyFile(file_, report_);
+  EXPECT_FALSE(result.ErrorFound);
+  EXPECT_EQ(report_.Lines, Statistics(2260, 269, 256, 256, 1, 1, 3, 3));
+  EXPECT_EQ(Contents().size(), 2260u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(PackTest, ProblemsBeforeTheWalkStopWithOneLine) {
+  MakeOneKeyFile();
+  const Bytes before = Contents();
+  EXPECT_EQ(PackFile("", prompter_, report_).Outcome, TPackOutcome::NotStarted);
+  const std::string missing = Path("missing.the");
+  EXPECT_EQ(PackFile(missing, prompter_, report_).Outcome, TPackOutcome::NotStarted);
+  // A folder named "~.bak" cannot be created as a file; a file named "~.bak" would be destroyed.
+  std::filesystem::create_directory(Bak());
+  EXPECT_EQ(Pack().Outcome, TPackOutcome::NotStarted);
+  std::filesystem::remove(Bak());
+  std::filesystem::copy_file(file_, Bak());
+  EXPECT_EQ(PackFile(Bak(), prompter_, report_).Outcome, TPackOutcome::NotStarted);
+
+  EXPECT_EQ(report_.Lines, (std::vector<std::string>{
+                               "%No input file specified.\r\n",
+                               "%Cannot open file " + missing + ".\r\n",
+                               "%Cannot write temporary file ~.bak.\r\n",
+                               "%Cannot write temporary file ~.bak.\r\n",
+                           }));
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(ReadFileBytes(Bak()), before);
+  EXPECT_TRUE(prompter_.Calls.empty());
+}
+
+TEST_F(PackTest, OldFileThatCannotBeErasedLeavesTheNewOneAsBak) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores the folder's permission bits";
+  MakeOneKeyFile();
+  const Bytes before = Contents();
+  // The folder turns read-only once "~.bak" is written, before the old file is erased.
+  report_.OnLine = [this](const std::string& line) {
+    if (line.rfind("Total bytes:", 0) == 0)
+      std::filesystem::permissions(dir_, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+  };
+  EXPECT_EQ(Pack().Outcome, TPackOutcome::LeftAsBak);
+  EXPECT_EQ(prompter_.Messages(),
+            std::vector<std::string>{
+                "message Warning||Could not delete old file. New file is stored as ~.bak.|OK"});
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(ReadFileBytes(Bak()), WorkedExamplePacked());
+}
+
+// The bulk writer driven directly, as the conversions do.
+class BulkWriterTest : public testing::ScratchDir {
+ protected:
+  // Builds a file of `count` keys of `length` bytes, each with its number as data.
+  Bytes Build(int count, size_t length) {
+    TBulkWriter writer;
+    EXPECT_TRUE(writer.CreateFile(Path("bulk.the")));
+    writer.BeginBulkFile();
+    for (int i = 0; i < count; ++i) {
+      std::string number = std::to_string(1000 + i);
+      writer.BulkKey = number + std::string(length - number.size(), '-');
+      EXPECT_TRUE(writer.AddBulkKey());
+      writer.BulkData = number;
+      writer.WriteBulkRecord();
+      writer.ReturnToLeafLevel();
+    }
+    writer.EndBulkFile();
+    writer.CloseFile();
+    return ReadFileBytes(Path("bulk.the"));
+  }
+};
+
+TEST_F(BulkWriterTest, EveryKeyCountGivesBottomBlocksAtOneDepth) {
+  // Short keys reach a third level at 325 keys; keys of 100 and 200 bytes fill a block with two
+  // entries or one, so small counts reach many levels.
+  for (const auto& [length, counts] : {std::pair{5u, 360}, {100u, 80}, {200u, 80}}) {
+    for (int count = 1; count <= counts; ++count) {
+      const Bytes bytes = Build(count, length);
+      const TPackedFile packed = ReadPacked(bytes);
+      ASSERT_EQ(packed.Fault, "") << count << " keys of " << length;
+      ASSERT_EQ(packed.Keys.size(), static_cast<size_t>(count));
+      ASSERT_TRUE(std::is_sorted(packed.Keys.begin(), packed.Keys.end()));
+      ASSERT_EQ(packed.LeafDepths.size(), 1u) << count << " keys of " << length;
+      ASSERT_TRUE(packed.Compact(bytes.size()));
+    }
+  }
+}
+
+TEST_F(BulkWriterTest, RefusedKeysAddNothing) {
+  TBulkWriter writer;
+  writer.CreateCountingFile();
+  writer.BeginBulkFile();
+  for (const std::string& key : {std::string(), std::string(242, 'K')}) {
+    writer.BulkKey = key;
+    EXPECT_FALSE(writer.AddBulkKey());
+  }
+  writer.BulkKey = std::string(241, 'K');
+  EXPECT_TRUE(writer.AddBulkKey());
+  writer.EndBulkFile();
+  EXPECT_EQ(writer.FileSize(), 260);
+  EXPECT_EQ(writer.NewIndexBytes(), 256);
+}
+
+TEST_F(BulkWriterTest, WriteFailureRaisesInOutError) {
+  TBulkWriter writer;
+  ASSERT_TRUE(writer.CreateFile("/dev/full"));
+  writer.BeginBulkFile();
+  writer.BulkKey = "A";
+  writer.AddBulkKey();
+  EXPECT_THROW(writer.EndBulkFile(), EInOutError);
+}
+
+}  // namespace
+}  // namespace ravo
