@@ -46,11 +46,11 @@ class Travoform : public QMainWindow {
   TThesaur* Thesaurus() const { return thesaurus_.get(); }
   bool IsOpen() const { return thesaurus_ != nullptr; }
   bool IsWritable() const { return thesaurus_ && !thesaurus_->ReadOnly(); }
-  std::string HeadTerm;                 // the current heading term; empty: none
-  std::string ListTerm;                 // the current term of the terms list
-  std::vector<std::string> TermsPage;   // the terms loaded into the terms list
-  TStringPairList RefList;              // the heading's references and notes, one per grid row
-  int CurrentLinktype() const;          // the value of LinktypeSpinEdit, 0..255
+  std::string HeadTerm;                // the current heading term; empty: none
+  std::string ListTerm;                // the current term of the terms list
+  std::vector<std::string> TermsPage;  // the terms loaded into the terms list
+  TStringPairList RefList;             // the heading's references and notes, one per grid row
+  int CurrentLinktype() const;         // the value of LinktypeSpinEdit, 0..255
   void SetCurrentLinktype(int linktype);
   // Sets the text of LinktypeMnemEdit (the linktype dialog does so after OK).
   void SetMnemonicText(const std::string& mnemonic);

@@ -1,0 +1,72 @@
+// ravo32: the desktop program's start-up: splash, the windows in their order, the command line.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "thesaurus/theanc32.h"
+#include "ui/RavoApplication.h"
+#include "ui/RavoWindows.h"
+#include "ui/TAncForm.h"
+#include "ui/TIDBForm.h"
+#include "ui/TIDBNewForm.h"
+#include "ui/TTheClipForm.h"
+#include "ui/TTheIncForm.h"
+#include "ui/TTheLtpForm.h"
+#include "ui/TTheProForm.h"
+#include "ui/TTheSplForm.h"
+#include "ui/TTheTermForm.h"
+#include "ui/Travoform.h"
+#include "ui/Tthelinform.h"
+
+namespace {
+
+// Creates one of the program's windows and enters it in the registry.
+template <typename Window, typename... Arguments>
+std::unique_ptr<Window> Create(Window*& entry, Arguments&&... arguments) {
+  auto window = std::make_unique<Window>(std::forward<Arguments>(arguments)...);
+  entry = window.get();
+  return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace ravo;
+  TRavoApplication app(argc, argv);  // takes the toolkit's own options out of argv
+
+  auto splash = std::make_unique<TTheSplForm>();
+  splash->repaint();
+  TRavoApplication::processEvents();
+
+  // The stop and suffix lists of the run: TAncForm loads them, every thesaurus uses them.
+  TAncillaryLists wordLists;
+  TQtPrompter& prompter = app.Prompter();
+  TRavoWindows windows;
+
+  // In the order of creation. Every other window is a child of the main one, so that closing the
+  // main window ends the program, and each is destroyed before it.
+  Travoform ravoform(windows, prompter, wordLists);
+  windows.ravoform = &ravoform;
+  auto ancForm = Create(windows.AncForm, wordLists, &ravoform);
+  auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
+  auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
+  auto termForm = Create(windows.TheTermForm, &ravoform);
+  auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
+  auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto proForm = Create(windows.TheProForm, &ravoform);
+  prompter.SetProgressWindow(proForm.get());
+  auto idbForm = Create(windows.IDBForm, &ravoform);
+  auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
+
+  splash.reset();
+  ravoform.show();
+  ravoform.raise();
+  ravoform.activateWindow();
+
+  // One optional argument, the thesaurus to open; an option such as "/p" is no file.
+  if (argc > 1 && argv[1][0] != '/') {
+    const std::string path = argv[1];
+    Guarded([&] { ravoform.OpenThesaurus(path); })();
+  }
+  return TRavoApplication::exec();
+}

@@ -1,0 +1,56 @@
+// TIDBForm: the controls of the file maintenance window and its report.
+#include "ui/TIDBForm.h"
+
+#include <QTextCursor>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "ui/Cp1252.h"
+
+namespace ravo {
+
+TIDBForm::TIDBForm(QWidget* parent)
+    : QDialog(parent),
+      PathnameEdit(new QLineEdit(this)),
+      OutputRichEdit(new QTextEdit(this)),
+      CloseButton(new QPushButton(QStringLiteral("Close"), this)) {
+  setWindowTitle(QStringLiteral("IDB file maintainance"));
+  resize(254, 297);
+
+  PathnameEdit->setObjectName(QStringLiteral("PathnameEdit"));
+  PathnameEdit->setReadOnly(true);
+  QPalette tip = PathnameEdit->palette();
+  tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+  tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
+  PathnameEdit->setPalette(tip);
+
+  OutputRichEdit->setObjectName(QStringLiteral("OutputRichEdit"));
+  OutputRichEdit->setReadOnly(true);
+  OutputRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QTextOption option = OutputRichEdit->document()->defaultTextOption();
+  option.setTabs(
+      {QTextOption::Tab(70, QTextOption::LeftTab), QTextOption::Tab(140, QTextOption::LeftTab)});
+  OutputRichEdit->document()->setDefaultTextOption(option);
+
+  CloseButton->setObjectName(QStringLiteral("CloseButton"));
+  CloseButton->setDefault(true);
+  connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addWidget(PathnameEdit);
+  layout->addWidget(OutputRichEdit, 1);
+  layout->addWidget(CloseButton, 0, Qt::AlignHCenter);
+}
+
+void TIDBForm::AppendReportLine(const std::string& line) {
+  QString text = FromCp1252(line);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QTextCursor cursor(OutputRichEdit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(text);  // plain text: a path or a key is never read as markup
+}
+
+}  // namespace ravo

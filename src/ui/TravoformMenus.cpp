@@ -1,0 +1,238 @@
+// Travoform's main and pop-up menus, and the availability of every command and control.
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <utility>
+
+#include "ui/EditCommands.h"
+#include "ui/RavoApplication.h"
+#include "ui/TAncForm.h"
+#include "ui/TTheClipForm.h"
+#include "ui/TTheIncForm.h"
+#include "ui/TTheLtpForm.h"
+#include "ui/Travoform.h"
+
+namespace ravo {
+
+namespace {
+
+QKeySequence Shift(Qt::Key key) {
+  return QKeySequence(Qt::SHIFT | key);
+}
+QKeySequence Ctrl(Qt::Key key) {
+  return QKeySequence(Qt::CTRL | key);
+}
+
+}  // namespace
+
+QAction* Travoform::AddItem(QMenu* menu, const char* name, const char* caption,
+                            const QKeySequence& shortcut, TAvailability level,
+                            std::function<void()> command) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  items_.push_back({action, command ? level : TAvailability::Later});
+  if (command) connect(action, &QAction::triggered, this, Guarded(std::move(command)));
+  return action;
+}
+
+QMenu* Travoform::AddSubmenu(QMenu* menu, const char* name, const char* caption,
+                             TAvailability level) {
+  QMenu* submenu = menu->addMenu(QString::fromLatin1(caption));
+  submenu->menuAction()->setObjectName(QString::fromLatin1(name));
+  items_.push_back({submenu->menuAction(), level});
+  return submenu;
+}
+
+QAction* Travoform::Item(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void Travoform::BuildMainMenu() {
+  using A = TAvailability;
+  const QKeySequence none;
+  QMenuBar* bar = menuBar();
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  items_.push_back({file->menuAction(), A::Always});
+  AddItem(file, "NewFile", "&New", none, A::Always);
+  AddItem(file, "OpenFile", "&Open", none, A::Always, [this] { OpenFileClick(); });
+  AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open);
+  AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable);
+  QMenu* convert = AddSubmenu(file, "Convertfrom1", "Convert from", A::Writable);
+  AddItem(convert, "Tabbedtextformat1", "Tabbed text format...", none, A::Writable);
+  AddItem(convert, "TGMtextformat1", "TGM text format...", none, A::Writable);
+  AddItem(file, "Createtemplate1", "Create &template", Ctrl(Qt::Key_T), A::Open);
+  AddItem(file, "Loadoptions1", "Load settings...", none, A::Writable);
+  AddItem(file, "Pack1", "Pack", none, A::Writable, [this] { Pack1Click(); });
+  AddItem(file, "SaveAs1", "Save &As...", none, A::Open);
+  AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
+  AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
+  file->addSeparator();
+  AddItem(file, "Printoptions1", "Print options", none, A::Open);
+  AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
+  AddItem(file, "Summary1", "Summary", none, A::Open);
+  AddItem(file, "HTML1", "&HTML", none, A::Open);
+  AddItem(file, "Print", "&Print...", none, A::Open);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  items_.push_back({edit->menuAction(), A::Open});
+  AddItem(edit, "Copyterm1", "Copy term", Ctrl(Qt::Key_F), A::Open,
+          [this] { CopyTermCommand(*this); });
+  AddItem(edit, "Delete1", "&Delete", QKeySequence(Qt::Key_Delete), A::Writable,
+          [this] { DeleteCommand(*this); });
+  AddItem(edit, "Addreferencenote1", "Add reference/&note", Shift(Qt::Key_F3), A::Writable,
+          [this] { AddReferenceNoteCommand(*this); });
+  AddItem(edit, "Clip1", "&Clip", Shift(Qt::Key_F4), A::Open, [this] { ClipCommand(*this); });
+  AddItem(edit, "Addterms1", "&Add term(s)", Shift(Qt::Key_F5), A::Writable,
+          [this] { AddTermsCommand(*this); });
+  AddItem(edit, "Link1", "&Link", Shift(Qt::Key_F6), A::Writable, [this] { LinkCommand(*this); });
+  AddItem(edit, "Explodeclipboard1", "&Explode clipboard", Shift(Qt::Key_F7), A::Open);
+  AddItem(edit, "Modifyreferencenote1", "&Modify reference/note", Shift(Qt::Key_F8), A::Writable,
+          [this] { ModifyReferenceNoteCommand(*this); });
+  AddItem(edit, "Duplicatereferences1", "Duplicate &references", none, A::Writable,
+          [this] { DuplicateReferencesCommand(*this); });
+  AddItem(edit, "Modifyheading", "Modify &heading", none, A::Writable,
+          [this] { ModifyHeadingCommand(*this); });
+  edit->addSeparator();
+  QMenu* windowsClipboard = AddSubmenu(edit, "Windowsclipboard1", "&Windows clipboard", A::Open);
+  AddItem(windowsClipboard, "References1", "&References", none, A::Open);
+  AddItem(windowsClipboard, "Enrichweightedstems1", "&Enrich weighted stems", none, A::Open);
+  AddItem(windowsClipboard, "Standardize1", "&Standardize", none, A::Open);
+  AddItem(windowsClipboard, "Suggestterms1", "Suggest terms", none, A::Open);
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  items_.push_back({view->menuAction(), A::Open});
+  AddItem(view, "Termasheading1", "Term as &heading", QKeySequence(Qt::Key_F2), A::Open,
+          [this] { TermAsHeading(); });
+  AddItem(view, "ViewClipboard", "&Clipboard", QKeySequence(Qt::Key_F4), A::Open, [this] {
+    if (!windows_.TheClipForm) return;
+    windows_.TheClipForm->show();
+    windows_.TheClipForm->raise();
+  });
+  AddItem(view, "Terms1", "&Terms", QKeySequence(Qt::Key_F5), A::Open,
+          [this] { TermsListBox->setFocus(); });
+  AddItem(view, "Referencesforterm1", "&References for term", QKeySequence(Qt::Key_F6), A::Open,
+          [this] { ReferencesForTerm(true); });
+  AddItem(view, "Explosion1", "&Explosion", QKeySequence(Qt::Key_F7), A::Open);
+  AddItem(view, "Linktype1", "&Linktype", QKeySequence(Qt::Key_F9), A::Open,
+          [this] { LinktypeSpinEdit->setFocus(); });
+  view->addSeparator();
+  AddItem(view, "Seekterm", "&Seek term", none, A::Open, [this] { SeekTerm(); });
+
+  QMenu* graphics = bar->addMenu(QStringLiteral("&Graphics"));
+  items_.push_back({graphics->menuAction(), A::Open});
+  AddItem(graphics, "Term1", "&Term", Ctrl(Qt::Key_F6), A::Open);
+  AddItem(graphics, "Explosion2", "&Explosion", Ctrl(Qt::Key_F7), A::Open);
+
+  QMenu* other = bar->addMenu(QStringLiteral("&Other"));
+  items_.push_back({other->menuAction(), A::Open});
+  AddItem(other, "Explosionthreshold1", "Explosion t&hreshold", Ctrl(Qt::Key_H), A::Open);
+  AddItem(other, "Standardizationthreshold1", "&Standardization threshold", Ctrl(Qt::Key_S),
+          A::Open);
+  AddItem(other, "Standardizepluralsseparately1", "Standardize plurals separately", none, A::Open)
+      ->setCheckable(true);
+  other->addSeparator();
+  AddItem(other, "Definelinktype1", "Define &linktype", Ctrl(Qt::Key_L), A::Open, [this] {
+    if (windows_.TheLtpForm) windows_.TheLtpForm->DefineLinktype();
+  });
+  AddItem(other, "Keywordlinktype1", "&Keyword linktype", Ctrl(Qt::Key_K), A::Open, [this] {
+    if (windows_.TheLtpForm) windows_.TheLtpForm->KeywordLinktype();
+  });
+  AddItem(other, "Incompatiblelinktypes1", "I&ncompatible linktypes", Ctrl(Qt::Key_N), A::Open,
+          [this] {
+            if (windows_.TheIncForm) windows_.TheIncForm->exec();
+          });
+  AddItem(other, "Transform1", "Transform structure", none, A::Writable);
+  AddItem(other, "Structuretransformations1", "Structure transformations", none, A::Open);
+  AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open);
+  other->addSeparator();
+  AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open);
+  AddItem(other, "Ancillarylists", "&Ancillary lists", none, A::Open, [this] {
+    if (windows_.AncForm) windows_.AncForm->exec();
+  });
+  other->addSeparator();
+  QMenu* spellcheck = AddSubmenu(other, "Spellcheck1", "Spellcheck", A::Writable);
+  AddItem(spellcheck, "SpellCheckHeadings", "&Headings", none, A::Writable);
+  AddItem(spellcheck, "SpellCheckNotes", "&Notes", none, A::Writable);
+  other->addSeparator();
+  AddItem(other, "Stayontop1", "Stay on top", none, A::Open, [this] {
+    StayOnTop();
+  })->setCheckable(true);
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  items_.push_back({help->menuAction(), A::Always});
+  AddItem(help, "Help1", "&Help", none, A::Always);
+  help->addSeparator();
+  AddItem(help, "About1", "&About", none, A::Always);
+}
+
+void Travoform::BuildPopupMenus() {
+  using A = TAvailability;
+  const QKeySequence none;
+  const QKeySequence del(Qt::Key_Delete);
+
+  RefsPopupMenu->setObjectName(QStringLiteral("RefsPopupMenu"));
+  AddItem(RefsPopupMenu, "Copyterm2", "Copy term", Ctrl(Qt::Key_F), A::Open,
+          [this] { CopyTermCommand(*this); });
+  AddItem(RefsPopupMenu, "Delete2", "&Delete", del, A::Writable, [this] { DeleteCommand(*this); });
+  AddItem(RefsPopupMenu, "Addreferencenote2", "Add reference/&note", Shift(Qt::Key_F3), A::Writable,
+          [this] { AddReferenceNoteCommand(*this); });
+  AddItem(RefsPopupMenu, "Clip2", "&Clip", Shift(Qt::Key_F4), A::Open,
+          [this] { ClipCommand(*this); });
+  AddItem(RefsPopupMenu, "Modifyreferencenote2", "&Modify reference/note", Shift(Qt::Key_F8),
+          A::Writable, [this] { ModifyReferenceNoteCommand(*this); });
+  AddItem(RefsPopupMenu, "Followreference1", "Follow reference", QKeySequence(Qt::Key_Return),
+          A::Open, [this] { FollowReference(); });
+
+  TermsPopupMenu->setObjectName(QStringLiteral("TermsPopupMenu"));
+  AddItem(TermsPopupMenu, "Copyterm3", "Copy term", Ctrl(Qt::Key_F), A::Open,
+          [this] { CopyTermCommand(*this); });
+  AddItem(TermsPopupMenu, "Delete3", "&Delete", del, A::Writable, [this] { DeleteCommand(*this); });
+  AddItem(TermsPopupMenu, "Clip3", "&Clip", Shift(Qt::Key_F4), A::Open,
+          [this] { ClipCommand(*this); });
+  AddItem(TermsPopupMenu, "Addterms2", "&Add term(s)", Shift(Qt::Key_F5), A::Writable,
+          [this] { AddTermsCommand(*this); });
+  AddItem(TermsPopupMenu, "ermasheading1", "Term as &heading", QKeySequence(Qt::Key_F2), A::Open,
+          [this] { TermAsHeading(); });
+  AddItem(TermsPopupMenu, "Referencesforterm2", "&References for term", QKeySequence(Qt::Key_F6),
+          A::Open, [this] { ReferencesForTerm(false); });
+  AddItem(TermsPopupMenu, "Seekterm1", "&Seek term", none, A::Open, [this] { SeekTerm(); });
+
+  connect(LinkButton, &QPushButton::clicked, this, Guarded([this] { LinkCommand(*this); }));
+}
+
+bool Travoform::Meets(TAvailability level) const {
+  switch (level) {
+    case TAvailability::Always:
+      return true;
+    case TAvailability::Open:
+      return IsOpen();
+    case TAvailability::Writable:
+      return IsWritable();
+    case TAvailability::Later:
+      return false;
+  }
+  return false;
+}
+
+void Travoform::ApplyAvailability() {
+  for (const TMenuItem& item : items_) item.Action->setEnabled(Meets(item.Level));
+  Item("Standardizepluralsseparately1")->setChecked(IsOpen() && thesaurus_->PluralsSeparately == 1);
+  for (QWidget* control :
+       {TopPanel, static_cast<QWidget*>(LinktypeSpinEdit), static_cast<QWidget*>(TermsListBox),
+        static_cast<QWidget*>(TermsScrollBar), static_cast<QWidget*>(RefsDrawGrid)})
+    control->setEnabled(IsOpen());
+  LinkPanel->setEnabled(IsWritable());
+  LinktypeMnemEdit->setEnabled(CurrentLinktype() != 0 && IsWritable());
+}
+
+}  // namespace ravo

@@ -1,0 +1,408 @@
+// Tests of the editing commands on the real main window and dialogs: link, delete by focus, add,
+// reference/note in both modes, duplicate and rename, copy term and clip.
+#include "ui/EditCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include "UiTest.h"
+#include "platform/RecordingPrompter.h"
+#include "ui/TTheClipForm.h"
+#include "ui/TTheTermForm.h"
+#include "ui/Travoform.h"
+#include "ui/Tthelinform.h"
+
+namespace ravo {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Box = QMessageBox;
+
+// Plays the user at a modal dialog: each time the dialog is shown, the next step runs inside its
+// event loop. A showing without a step fails the test and cancels the dialog.
+class TDialogScript : public QObject {
+ public:
+  explicit TDialogScript(QDialog& dialog) : dialog_(dialog) { dialog_.installEventFilter(this); }
+  ~TDialogScript() override {
+    dialog_.removeEventFilter(this);
+    EXPECT_TRUE(steps_.empty()) << "the dialog was shown fewer times than scripted";
+  }
+  TDialogScript& Then(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) QTimer::singleShot(0, &dialog_, [this] { RunNext(); });
+    return false;
+  }
+
+ private:
+  void RunNext() {
+    if (steps_.empty()) {
+      ADD_FAILURE() << "the dialog was shown with no step left";
+      dialog_.reject();
+      return;
+    }
+    const std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+
+  QDialog& dialog_;
+  std::deque<std::function<void()>> steps_;
+};
+
+// BT (1) and NT (2) are reciprocals, RT (3) is its own, SN (9) is a note linktype, and 3 and 9 are
+// incompatible. CATS and DOGS are narrower than ANIMALS, CATS has a note, BIRDS has no links.
+class EditCommandsTest : public TUiTest {
+ protected:
+  void SetUp() override {
+    TUiTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    const std::string base = dir_.filePath(QStringLiteral("animals")).toStdString();
+    {
+      TRecordingPrompter quiet;
+      TThesaur thesaurus(base, quiet, lists_);
+      thesaurus.SetReciprocal(1, 2);
+      thesaurus.SetReciprocal(3, 3);
+      for (const auto& [linktype, mnemonic] : {std::pair{1, "BT"}, {2, "NT"}, {3, "RT"}, {9, "SN"}})
+        thesaurus.SetMnemonic(static_cast<int16_t>(linktype), mnemonic);
+      thesaurus.AddIncompatible(3, 9);
+      for (const char* term : {"ANIMALS", "BIRDS", "CATS", "DOGS"}) thesaurus.AddTerm(term);
+      thesaurus.SetLink(1, "CATS", "ANIMALS");
+      thesaurus.SetLink(1, "DOGS", "ANIMALS");
+      thesaurus.SetLink(9, "CATS", "Small felines");
+    }
+    windows_.ravoform = &form_;
+    windows_.TheTermForm = &termForm_;
+    windows_.thelinform = &linForm_;
+    windows_.TheClipForm = &clipForm_;
+    form_.show();
+    form_.activateWindow();
+    form_.OpenThesaurus(base + ".the");
+    ASSERT_TRUE(form_.IsWritable());
+  }
+
+  // The heading's references as "linktype:text", as the grid holds them.
+  Strings Refs() const {
+    Strings refs;
+    for (const TStringPair& entry : form_.RefList)
+      refs.push_back(std::to_string(entry.Pair.First) + ":" + entry.Text);
+    return refs;
+  }
+  // A term's links in the file; "<deleted>" or "<none>" when it is not a live term.
+  Strings Links(const std::string& term) const {
+    TThesaur& thesaurus = *form_.Thesaurus();
+    if (!thesaurus.FindKey(term)) return {"<none>"};
+    if (thesaurus.NoData()) return {"<deleted>"};
+    TStringPairList links;
+    thesaurus.ReadLinks(links);
+    Strings out;
+    for (const TStringPair& link : links)
+      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
+    return out;
+  }
+
+  void Heading(const std::string& term) { ASSERT_TRUE(form_.ShowHeading(term)) << term; }
+  // Focus on the grid's row of `text` in the heading's references.
+  void FocusGridRow(const std::string& text) {
+    form_.RefsDrawGrid->setFocus();
+    for (std::size_t row = 0; row < form_.RefList.size(); ++row) {
+      if (form_.RefList[row].Text == text)
+        form_.RefsDrawGrid->setCurrentCell(static_cast<int>(row), 1);
+    }
+    ASSERT_EQ(form_.FocusSource(), TFocusSource::RefsGrid);
+    ASSERT_EQ(form_.RefList.at(static_cast<std::size_t>(form_.CurrentRefRow())).Text, text);
+  }
+  void FocusListTerm(const std::string& term) {
+    form_.ListTerm = term;
+    form_.FillTermsList();
+    form_.TermsListBox->setFocus();
+    ASSERT_EQ(form_.FocusSource(), TFocusSource::TermsList);
+    ASSERT_EQ(form_.ListTerm, term);
+  }
+  static const TQtPrompter::TShownMessage& LastMessage() {
+    return TQtPrompter::ShownMessages().back();
+  }
+
+  QTemporaryDir dir_;
+  TAncillaryLists lists_;
+  TRavoWindows windows_;
+  TQtPrompter prompter_;
+  Travoform form_{windows_, prompter_, lists_};
+  TTheTermForm termForm_;
+  Tthelinform linForm_{form_};
+  TTheClipForm clipForm_{form_};
+};
+
+TEST_F(EditCommandsTest, LinkJoinsTheHeadingToTheListTermBothWaysOrRemovesWithZero) {
+  Heading("BIRDS");
+  form_.ListTerm = "ANIMALS";
+  form_.SetCurrentLinktype(1);
+  LinkCommand(form_);
+  EXPECT_EQ(Refs(), Strings{"1:ANIMALS"});
+  EXPECT_EQ(Links("ANIMALS"), (Strings{"2:BIRDS", "2:CATS", "2:DOGS"}));
+
+  form_.SetCurrentLinktype(0);
+  LinkCommand(form_);
+  EXPECT_EQ(Refs(), Strings{});
+  EXPECT_EQ(Links("ANIMALS"), (Strings{"2:CATS", "2:DOGS"}));
+  EXPECT_TRUE(TQtPrompter::ShownMessages().empty());
+}
+
+TEST_F(EditCommandsTest, LinkRefusalIsAnErrorBoxAndChangesNothing) {
+  Heading("CATS");
+  form_.ListTerm = "CATS";
+  form_.SetCurrentLinktype(3);
+  TQtPrompter::SetNextAnswer(Box::Ok);
+  LinkCommand(form_);
+  EXPECT_EQ(LastMessage().Text, QStringLiteral("A term cannot be linked to itself"));
+  EXPECT_EQ(LastMessage().Icon, Box::Critical);
+  EXPECT_EQ(LastMessage().Buttons, Box::Ok);
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Small felines"}));
+}
+
+TEST_F(EditCommandsTest, DeletingAGridRowAsksNothingAndRemovesBothDirections) {
+  Heading("CATS");
+  FocusGridRow("ANIMALS");
+  DeleteCommand(form_);
+  EXPECT_EQ(Refs(), Strings{"9:Small felines"});
+  EXPECT_EQ(Links("CATS"), Strings{"9:Small felines"});
+  EXPECT_EQ(Links("ANIMALS"), Strings{"2:DOGS"});
+  EXPECT_TRUE(TQtPrompter::ShownMessages().empty());
+}
+
+TEST_F(EditCommandsTest, DeletingTheListTermAsksFirstAndEmptiesAMatchingHeading) {
+  Heading("CATS");
+  FocusListTerm("CATS");
+  TQtPrompter::SetNextAnswer(Box::Cancel);
+  DeleteCommand(form_);
+  EXPECT_EQ(LastMessage().Text, QStringLiteral("Delete \"CATS\" and all its links?"));
+  EXPECT_EQ(LastMessage().Icon, Box::Question);
+  EXPECT_EQ(LastMessage().Buttons, Box::Ok | Box::Cancel);
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Small felines"}));
+
+  TQtPrompter::SetNextAnswer(Box::Ok);
+  DeleteCommand(form_);
+  EXPECT_EQ(Links("CATS"), Strings{"<deleted>"});
+  EXPECT_EQ(Links("ANIMALS"), Strings{"2:DOGS"});
+  EXPECT_EQ(form_.HeadTerm, "");
+  EXPECT_EQ(form_.HeadTermEdit->text(), QString());
+  EXPECT_EQ(Refs(), Strings{});
+  EXPECT_EQ(form_.ListTerm, "ANIMALS");  // the list starts again at the first term
+}
+
+TEST_F(EditCommandsTest, DeleteInAnEditBoxDeletesACharacterOnly) {
+  Heading("CATS");
+  form_.HeadTermEdit->setFocus();
+  form_.HeadTermEdit->setCursorPosition(0);
+  DeleteCommand(form_);
+  EXPECT_EQ(form_.HeadTermEdit->text(), QStringLiteral("ATS"));
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Small felines"}));
+}
+
+TEST_F(EditCommandsTest, AddTermsTakesEntriesUntilCancel) {
+  FocusListTerm("DOGS");
+  TDialogScript script(termForm_);
+  const auto enter = [&](const char* term) {
+    return [this, term] {
+      termForm_.TermEdit->setText(QString::fromLatin1(term));
+      termForm_.OKButton->click();
+    };
+  };
+  script
+      .Then([&] {
+        EXPECT_EQ(termForm_.windowTitle(), QStringLiteral("Ravo32 add term(s) to thesaurus"));
+        EXPECT_EQ(termForm_.TermEdit->selectedText(), QStringLiteral("DOGS"));
+        enter("EMUS")();
+      })
+      .Then([&] {
+        EXPECT_EQ(termForm_.TermEdit->selectedText(), QStringLiteral("EMUS"));
+        enter(" ")();  // not a term: nothing is added
+      })
+      .Then(enter("FROGS"))
+      .Then(enter("GNUS"))
+      .Then([&] { termForm_.CancelButton->click(); });
+  AddTermsCommand(form_);
+  EXPECT_EQ(form_.TermsPage,
+            (Strings{"ANIMALS", "BIRDS", "CATS", "DOGS", "EMUS", "FROGS", "GNUS"}));
+  EXPECT_EQ(form_.ListTerm, "GNUS");
+}
+
+TEST_F(EditCommandsTest, AddingReferencesAndNotesKeepsTheDialogOpen) {
+  Heading("CATS");
+  form_.ListTerm = "DOGS";
+  form_.SetCurrentLinktype(2);
+  TDialogScript script(linForm_);
+  script.Then([&] {
+    EXPECT_EQ(linForm_.windowTitle(), QStringLiteral("Ravo32 adding references/notes"));
+    EXPECT_EQ(linForm_.Term1Edit->text(), QStringLiteral("CATS"));
+    EXPECT_EQ(linForm_.Term2Edit->selectedText(), QStringLiteral("DOGS"));
+    EXPECT_EQ(linForm_.MnemLabel->text(), QStringLiteral("NT"));
+    EXPECT_TRUE(HasUpperCaseInput(*linForm_.Term2Edit));
+    linForm_.LinktypeSpinEdit->setValue(9);  // a note keeps its letter case
+    EXPECT_EQ(linForm_.MnemLabel->text(), QStringLiteral("SN"));
+    EXPECT_FALSE(HasUpperCaseInput(*linForm_.Term2Edit));
+    linForm_.Term2Edit->setText(QStringLiteral("Purrs"));
+    linForm_.OKButton->click();
+    EXPECT_TRUE(linForm_.isVisible());
+    EXPECT_EQ(linForm_.Term2Edit->selectedText(), QStringLiteral("Purrs"));
+
+    linForm_.LinktypeSpinEdit->setValue(3);
+    linForm_.Term2Edit->setText(QStringLiteral("DOGS"));
+    TQtPrompter::SetNextAnswer(Box::Ok);  // RT is incompatible with the notes
+    linForm_.OKButton->click();
+    EXPECT_EQ(LastMessage().Text, QStringLiteral("Linktype 3 is incompatible with linktype 9"));
+
+    linForm_.Term1Edit->setText(QStringLiteral(" "));
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    linForm_.OKButton->click();
+    EXPECT_EQ(LastMessage().Text, QStringLiteral("Invalid heading"));
+    EXPECT_TRUE(linForm_.isVisible());
+
+    linForm_.Term1Edit->setText(QStringLiteral("BIRDS"));
+    linForm_.LinktypeSpinEdit->setValue(1);
+    linForm_.Term2Edit->setText(QStringLiteral("ANIMALS"));
+    linForm_.OKButton->click();
+    linForm_.CancelButton->click();
+  });
+  AddReferenceNoteCommand(form_);
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Purrs", "9:Small felines"}));
+  EXPECT_EQ(form_.HeadTerm, "BIRDS");
+  EXPECT_EQ(Refs(), Strings{"1:ANIMALS"});
+  EXPECT_EQ(form_.CurrentLinktype(), 1);
+}
+
+TEST_F(EditCommandsTest, ModifyingReplacesTheEntryAndCloses) {
+  Heading("CATS");
+  FocusGridRow("Small felines");
+  TDialogScript script(linForm_);
+  script.Then([&] {
+    EXPECT_EQ(linForm_.windowTitle(), QStringLiteral("Ravo32 modifying reference/note"));
+    EXPECT_EQ(linForm_.Term2Edit->selectedText(), QStringLiteral("Small felines"));
+    EXPECT_EQ(linForm_.LinktypeSpinEdit->value(), 9);
+    EXPECT_FALSE(HasUpperCaseInput(*linForm_.Term2Edit));
+    linForm_.Term2Edit->setText(QStringLiteral("Tiny felines"));
+    linForm_.OKButton->click();
+  });
+  ModifyReferenceNoteCommand(form_);
+  EXPECT_FALSE(linForm_.isVisible());
+  EXPECT_EQ(Refs(), (Strings{"1:ANIMALS", "9:Tiny felines"}));
+}
+
+TEST_F(EditCommandsTest, ARefusedModificationLeavesTheOldEntryRemoved) {
+  Heading("CATS");
+  FocusGridRow("ANIMALS");
+  TDialogScript script(linForm_);
+  script.Then([&] {
+    EXPECT_TRUE(HasUpperCaseInput(*linForm_.Term2Edit));
+    linForm_.LinktypeSpinEdit->setValue(3);
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    linForm_.OKButton->click();
+  });
+  ModifyReferenceNoteCommand(form_);
+  EXPECT_EQ(LastMessage().Text, QStringLiteral("Linktype 3 is incompatible with linktype 9"));
+  EXPECT_EQ(Refs(), Strings{"9:Small felines"});
+  EXPECT_EQ(Links("ANIMALS"), Strings{"2:DOGS"});
+}
+
+TEST_F(EditCommandsTest, DuplicateAndModifyHeadingNeedAHeading) {
+  for (const auto command : {&DuplicateReferencesCommand, &ModifyHeadingCommand}) {
+    form_.HeadTerm.clear();
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    command(form_);
+    EXPECT_EQ(LastMessage().Text, QStringLiteral("You must specify a heading term first"));
+    EXPECT_EQ(LastMessage().Icon, Box::Information);
+    EXPECT_EQ(LastMessage().Buttons, Box::Ok);
+  }
+}
+
+TEST_F(EditCommandsTest, DuplicateReferencesMakesTheCopyTheHeading) {
+  Heading("CATS");
+  TDialogScript script(termForm_);
+  script.Then([&] {
+    EXPECT_EQ(termForm_.windowTitle(), QStringLiteral("Ravo32 copy references to"));
+    EXPECT_EQ(termForm_.TermEdit->selectedText(), QStringLiteral("CATS"));
+    termForm_.TermEdit->setText(QStringLiteral("FELINES"));
+    termForm_.OKButton->click();
+  });
+  DuplicateReferencesCommand(form_);
+  EXPECT_EQ(form_.HeadTerm, "FELINES");
+  EXPECT_EQ(Refs(), (Strings{"1:ANIMALS", "9:Small felines"}));
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Small felines"}));
+}
+
+TEST_F(EditCommandsTest, ModifyHeadingRenamesUnlessTheNameStaysTheSame) {
+  Heading("CATS");
+  TDialogScript script(termForm_);
+  script
+      .Then([&] {
+        EXPECT_EQ(termForm_.windowTitle(), QStringLiteral("Ravo32 change heading to"));
+        termForm_.OKButton->click();  // the same name
+      })
+      .Then([&] {
+        termForm_.TermEdit->setText(QStringLiteral("KITTENS"));
+        termForm_.OKButton->click();
+      });
+  ModifyHeadingCommand(form_);
+  EXPECT_EQ(form_.HeadTerm, "CATS");
+  EXPECT_EQ(Links("CATS"), (Strings{"1:ANIMALS", "9:Small felines"}));
+
+  ModifyHeadingCommand(form_);
+  EXPECT_EQ(form_.HeadTerm, "KITTENS");
+  EXPECT_EQ(Refs(), (Strings{"1:ANIMALS", "9:Small felines"}));
+  EXPECT_EQ(Links("CATS"), Strings{"<deleted>"});
+  EXPECT_EQ(Links("ANIMALS"), (Strings{"2:DOGS", "2:KITTENS"}));
+}
+
+TEST_F(EditCommandsTest, CopyTermTakesTheFocusedTermOrTheHeading) {
+  QClipboard& clipboard = *QApplication::clipboard();
+  Heading("CATS");
+  FocusGridRow("Small felines");
+  CopyTermCommand(form_);
+  EXPECT_EQ(clipboard.text(), QStringLiteral("Small felines"));
+  FocusListTerm("DOGS");
+  CopyTermCommand(form_);
+  EXPECT_EQ(clipboard.text(), QStringLiteral("DOGS"));
+  form_.LinktypeSpinEdit->setFocus();
+  CopyTermCommand(form_);
+  EXPECT_EQ(clipboard.text(), QStringLiteral("CATS"));
+
+  Heading("BIRDS");  // a grid row without an entry copies nothing
+  form_.RefsDrawGrid->setFocus();
+  CopyTermCommand(form_);
+  EXPECT_EQ(clipboard.text(), QStringLiteral("CATS"));
+}
+
+TEST_F(EditCommandsTest, ClipAddsTheTypedTermToTheTermClipboard) {
+  Heading("CATS");
+  form_.HeadTermEdit->setFocus();
+  TDialogScript script(termForm_);
+  script
+      .Then([&] {
+        EXPECT_EQ(termForm_.windowTitle(), QStringLiteral("Ravo32 add term to clipboard"));
+        EXPECT_EQ(termForm_.TermEdit->selectedText(), QStringLiteral("CATS"));
+        termForm_.OKButton->click();
+      })
+      .Then([&] {
+        termForm_.TermEdit->clear();
+        termForm_.OKButton->click();
+      })
+      .Then([&] { termForm_.CancelButton->click(); });
+  for (int i = 0; i < 3; ++i) ClipCommand(form_);
+  EXPECT_EQ(clipForm_.Items(), Strings{"CATS"});
+}
+
+}  // namespace
+}  // namespace ravo
