@@ -18,16 +18,16 @@ class TIDBNewForm;
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
 struct TRavoWindows {
-  Travoform* ravoform = nullptr;         // 1, the main window
-  TAncForm* AncForm = nullptr;           // 2
-  Tthelinform* thelinform = nullptr;     // 5
-  TTheClipForm* TheClipForm = nullptr;   // 6
-  TTheTermForm* TheTermForm = nullptr;   // 7
-  TTheLtpForm* TheLtpForm = nullptr;     // 9
-  TTheIncForm* TheIncForm = nullptr;     // 11
-  TTheProForm* TheProForm = nullptr;     // 18
-  TIDBForm* IDBForm = nullptr;           // 19
-  TIDBNewForm* IDBNewForm = nullptr;     // 22
+  Travoform* ravoform = nullptr;        // 1, the main window
+  TAncForm* AncForm = nullptr;          // 2
+  Tthelinform* thelinform = nullptr;    // 5
+  TTheClipForm* TheClipForm = nullptr;  // 6
+  TTheTermForm* TheTermForm = nullptr;  // 7
+  TTheLtpForm* TheLtpForm = nullptr;    // 9
+  TTheIncForm* TheIncForm = nullptr;    // 11
+  TTheProForm* TheProForm = nullptr;    // 18
+  TIDBForm* IDBForm = nullptr;          // 19
+  TIDBNewForm* IDBNewForm = nullptr;    // 22
 };
 
 }  // namespace ravo
