@@ -268,7 +268,25 @@ bool TIDB::NextKey() {
   }
   PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
   LoadDataPointer();
+  PrefetchAhead();
   return true;
+}
+
+// A walk takes the keys in order, but their entries and data lie anywhere in the file. While the
+// caller reads this key's data, the memory of the next keys is fetched: the entry two keys ahead,
+// and the first data record of the next key, whose entry the previous step fetched.
+void TIDB::PrefetchAhead() const {
+  const TKeyIndex::TCursor next = keys_.Next(at_);
+  if (next == keys_.End()) return;
+  const TKeyIndex::TPlace& place = keys_.Place(next);
+  const uint8_t* entry = file_.At(place.Block) + place.Offset;
+  const TKeyIndex::TCursor afterNext = keys_.Next(next);
+  if (afterNext != keys_.End()) {
+    const TKeyIndex::TPlace& later = keys_.Place(afterNext);
+    __builtin_prefetch(file_.At(later.Block) + later.Offset);
+  }
+  const int32_t data = GetInt32(entry + 1 + entry[0]);
+  if (data > 0 && data <= FileSize() - kRecordHeader) __builtin_prefetch(file_.At(data));
 }
 
 bool TIDB::PrevKey() {

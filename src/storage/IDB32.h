@@ -107,6 +107,7 @@ class TIDB {
   void LoadDataPointer();
   void SettleOnEntry();
   bool DiskNextKey();
+  void PrefetchAhead() const;
   bool DiskPrevKey();
   bool CountWalkStep();
   bool CanDescendTo(int32_t child);
