@@ -173,6 +173,17 @@ bool TIDB::DiskSearch(std::string_view key) {
 // The same search answered by the index: the key's place when present, otherwise the one empty
 // subtree slot between its predecessor and its successor, which is where the disk search ends.
 bool TIDB::IndexedSearch(std::string_view key) {
+  if (!key.empty()) {
+    const auto holds = [&](int32_t block, int16_t offset) {
+      return EntryHolds(block, offset, key);
+    };
+    if (const TKeyHash::TSlot* hit = hash_.Find(TKeyHash::HashOf(key), holds)) {
+      PlaceAt(hit->Block, hit->Offset);
+      atStale_ = true;
+      return true;
+    }
+  }
+  atStale_ = false;
   at_ = keys_.LowerBound(key);
   if (at_ != keys_.End() && keys_.Key(at_) == key) {
     PlaceAt(keys_.Place(at_).Block, keys_.Place(at_).Offset);
@@ -260,6 +271,7 @@ bool TIDB::NextKey() {
   CloseRead();
   if (!OnEntry()) return false;
   if (!indexed_) return DiskNextKey();
+  SyncCursor();
   at_ = keys_.Next(at_);
   if (at_ == keys_.End()) {
     PlacePastLast();
@@ -294,6 +306,7 @@ bool TIDB::PrevKey() {
   CloseRead();
   if (blockPos_ == 0) return false;
   if (!indexed_) return DiskPrevKey();
+  SyncCursor();
   if (at_ == keys_.Begin()) {
     // Nothing before: the position falls back to the root's first entry.
     path_.clear();
@@ -430,6 +443,8 @@ void TIDB::EndPendingWrite() {
 // leaves that part to the bounded walks over the disk structure.
 void TIDB::BuildIndex() {
   keys_.Clear();
+  hash_.Clear();
+  atStale_ = false;
   indexed_ = false;
   at_ = keys_.End();
   freeIndexed_ = LoadFreeIndex();
@@ -459,6 +474,7 @@ void TIDB::BuildIndex() {
       if (child > 0) {
         if (!enter(child)) {
           keys_.Clear();
+          hash_.Clear();
           return;
         }
         continue;
@@ -473,9 +489,11 @@ void TIDB::BuildIndex() {
                                static_cast<size_t>(length));
     if (keys_.Size() > 0 && !(keys_.Key(keys_.Prev(keys_.End())) < key)) {
       keys_.Clear();
+      hash_.Clear();
       return;
     }
     keys_.Append(key, {frame.Block, static_cast<int16_t>(frame.Offset)});
+    hash_.Insert(TKeyHash::HashOf(key), frame.Block, static_cast<int16_t>(frame.Offset));
     frame.Offset += length + kEntryOverhead;
     frame.Descended = false;
   }
@@ -488,10 +506,31 @@ void TIDB::BuildIndex() {
 // place in the index.
 void TIDB::IndexInsertedEntry(int32_t offset) {
   at_ = keys_.Insert(at_, EntryKey(offset), {blockPos_, static_cast<int16_t>(offset)});
+  hash_.Insert(TKeyHash::HashOf(EntryKey(offset)), blockPos_, static_cast<int16_t>(offset));
+  const int32_t shift = EntryEnd(offset) - offset;
   for (int32_t p = EntryEnd(offset); IsEntry(p); p = EntryEnd(p)) {
     const TKeyIndex::TCursor moved = keys_.Find(EntryKey(p));
     if (moved != keys_.End()) keys_.Place(moved).Offset = static_cast<int16_t>(p);
+    const auto before = [&](int32_t block, int16_t old) {
+      return block == blockPos_ && old == p - shift;
+    };
+    if (TKeyHash::TSlot* slot = hash_.Find(TKeyHash::HashOf(EntryKey(p)), before))
+      slot->Offset = static_cast<int16_t>(p);
   }
+}
+
+// Whether the entry at (block, offset) of an indexed file holds `key`.
+bool TIDB::EntryHolds(int32_t block, int32_t offset, std::string_view key) const {
+  const uint8_t* entry = file_.At(block);
+  return EntryLengthAt(entry, offset) == static_cast<int32_t>(key.size()) &&
+         std::memcmp(entry + offset + 1, key.data(), key.size()) == 0;
+}
+
+// Finds the index cursor of a key that the hash found, once a walk needs it.
+void TIDB::SyncCursor() {
+  if (!atStale_) return;
+  at_ = keys_.Find(EntryKey(entryOffset_));
+  atStale_ = false;
 }
 
 // ---- Reading ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "storage/IDBErrors.h"
 #include "storage/IDBFormat.h"
+#include "storage/KeyHash.h"
 #include "storage/KeyIndex.h"
 #include "storage/MappedFile.h"
 
@@ -117,6 +118,8 @@ class TIDB {
   // The in-memory index, built when the file is opened and sound.
   void BuildIndex();
   void IndexInsertedEntry(int32_t offset);
+  bool EntryHolds(int32_t block, int32_t offset, std::string_view key) const;
+  void SyncCursor();
 
   // Reading.
   void FillReadBuffer();
@@ -181,6 +184,8 @@ class TIDB {
   bool indexed_ = false;
   TKeyIndex keys_;
   TKeyIndex::TCursor at_{};  // the current key, or the next key after the position
+  bool atStale_ = false;     // at_ is yet to be found for a key found through the hash
+  TKeyHash hash_;
   bool freeIndexed_ = false;
   std::map<int32_t, int32_t> free_;
   // For each requested size, a position before which no free record can start a run that
