@@ -728,11 +728,12 @@ void TIDB::ReleaseRecord(int32_t pos, int32_t size) {
   WriteBytes(pos, header, kRecordHeader);
   SetFreeNext(before, pos);
   if (freeIndexed_) {
-    free_.emplace(pos, size);
+    FreeInsert(pos, size);
     LowerAllocationCursors(pos);
     if (next != 0 && pos + size > next) {  // an overlap: only the list on disk tells its order now
       freeIndexed_ = false;
       free_.clear();
+      usable_.clear();
     }
   }
 }
@@ -751,17 +752,18 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
   if (freeIndexed_) {
     // Resume at the cursor, stepping back to the start of its chain of adjacent records, where a
     // scan from the head would begin a new run too.
-    it = free_.lower_bound(AllocationCursor(wanted));
+    // Only the records that can be part of a run are scanned (see usable_).
+    it = usable_.lower_bound(AllocationCursor(wanted));
     auto adjacentToPrevious = [&](std::map<int32_t, int32_t>::iterator at) {
       const auto previous = std::prev(at);
       return at->first - (previous->first + previous->second) < kRecordHeader;
     };
-    while (it != free_.begin() && it != free_.end() && adjacentToPrevious(it)) --it;
-    if (it != free_.begin()) {
+    while (it != usable_.begin() && it != usable_.end() && adjacentToPrevious(it)) --it;
+    if (it != usable_.begin()) {
       current = std::prev(it)->first;
       currentSize = std::prev(it)->second;
     }
-    currentNext = it == free_.end() ? 0 : it->first;
+    currentNext = it == usable_.end() ? 0 : it->first;
   } else {
     currentNext = FreeNextOf(kFreeListHead);
   }
@@ -782,7 +784,7 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     if (freeIndexed_) {
       recordSize = it->second;
       ++it;
-      recordNext = it == free_.end() ? 0 : it->first;
+      recordNext = it == usable_.end() ? 0 : it->first;
     } else {
       uint8_t header[kRecordHeader];
       ReadChecked(record, header, kRecordHeader);
@@ -807,6 +809,17 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
   }
 
   int32_t afterRun = currentNext;
+  if (freeIndexed_) {
+    // The scan passed over the lone pieces; the run's neighbours on the list are the real ones.
+    const auto first = free_.find(runFirst);
+    const auto after = free_.upper_bound(current);
+    if (found) {
+      before = first == free_.begin() ? kFreeListHead : std::prev(first)->first;
+      afterRun = after == free_.end() ? 0 : after->first;
+    } else {
+      current = free_.empty() ? kFreeListHead : std::prev(free_.end())->first;
+    }
+  }
   if (!found) {
     before = current;
     runFirst = FileSize();
@@ -814,7 +827,7 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     file_.Resize(static_cast<int64_t>(runFirst) + runLength);
     afterRun = 0;
   } else if (freeIndexed_) {
-    free_.erase(free_.find(runFirst), free_.upper_bound(current));
+    FreeErase(runFirst, current);
   }
 
   int32_t link = afterRun;
@@ -824,7 +837,7 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     PutInt32(header, afterRun);
     PutInt16(header + 4, static_cast<int16_t>(runLength - wanted));
     WriteBytes(link, header, kRecordHeader);
-    if (freeIndexed_) free_.emplace(link, runLength - wanted);
+    if (freeIndexed_) FreeInsert(link, runLength - wanted);
   }
   SetFreeNext(before, link);
   if (freeIndexed_) {
@@ -847,6 +860,7 @@ void TIDB::LowerAllocationCursors(int32_t pos) {
 // Reads the free list from the file into the index; false when it is not sound.
 bool TIDB::LoadFreeIndex() {
   free_.clear();
+  usable_.clear();
   allocationCursors_.clear();
   const int32_t fileSize = FileSize();
   if (fileSize < kNewFileSize) return false;
@@ -866,7 +880,43 @@ bool TIDB::LoadFreeIndex() {
     previousEnd = pos + size;
     pos = GetInt32(file_.At(pos));
   }
+  for (const auto& [pos, size] : free_) RefreshUsable(pos);
   return true;
+}
+
+// A free piece of at most 6 bytes with no other free record within 6 bytes on either side can
+// never be part of a run that is handed out; usable_ holds every other free record, so that first
+// fit does not walk the many such pieces that empty chain ends leave behind.
+void TIDB::RefreshUsable(int32_t pos) {
+  const auto it = free_.find(pos);
+  if (it == free_.end()) return;
+  auto near = [](int32_t end, int32_t start) { return start - end < kRecordHeader; };
+  const bool lone =
+      it->second <= kRecordHeader &&
+      (it == free_.begin() || !near(std::prev(it)->first + std::prev(it)->second, it->first)) &&
+      (std::next(it) == free_.end() || !near(it->first + it->second, std::next(it)->first));
+  if (lone)
+    usable_.erase(pos);
+  else
+    usable_[pos] = it->second;
+}
+
+void TIDB::FreeInsert(int32_t pos, int32_t size) {
+  const auto it = free_.emplace(pos, size).first;
+  RefreshUsable(pos);
+  if (it != free_.begin()) RefreshUsable(std::prev(it)->first);
+  if (std::next(it) != free_.end()) RefreshUsable(std::next(it)->first);
+}
+
+// Removes the records from `first` through `last`, a run being handed out.
+void TIDB::FreeErase(int32_t first, int32_t last) {
+  const auto from = free_.find(first), to = free_.upper_bound(last);
+  const int32_t previous = from == free_.begin() ? 0 : std::prev(from)->first;
+  const int32_t following = to == free_.end() ? 0 : to->first;
+  free_.erase(from, to);
+  usable_.erase(usable_.lower_bound(first), usable_.upper_bound(last));
+  if (previous != 0) RefreshUsable(previous);
+  if (following != 0) RefreshUsable(following);
 }
 
 // The next pointer stored at `pos`: the list head for position 0, else a free record's first field.

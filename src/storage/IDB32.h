@@ -136,6 +136,9 @@ class TIDB {
   void ReleaseRecord(int32_t pos, int32_t size);
   int32_t AllocateRecord(int32_t& size);
   bool LoadFreeIndex();
+  void RefreshUsable(int32_t pos);
+  void FreeInsert(int32_t pos, int32_t size);
+  void FreeErase(int32_t first, int32_t last);
   int32_t& AllocationCursor(int32_t size);
   void LowerAllocationCursors(int32_t pos);
   int32_t FreeNextOf(int32_t pos);
@@ -188,6 +191,7 @@ class TIDB {
   TKeyHash hash_;
   bool freeIndexed_ = false;
   std::map<int32_t, int32_t> free_;
+  std::map<int32_t, int32_t> usable_;  // the free records that can be part of a run
   // For each requested size, a position before which no free record can start a run that
   // satisfies it, so that first fit need not walk the small pieces at the front again.
   std::map<int32_t, int32_t> allocationCursors_;
