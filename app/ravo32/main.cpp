@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "thesaurus/theanc32.h"
+#include "ui/CommandLine.h"
 #include "ui/RavoApplication.h"
+#include "ui/RavoDBusService.h"
 #include "ui/RavoWindows.h"
 #include "ui/TAncForm.h"
 #include "ui/TIDBForm.h"
@@ -58,13 +60,18 @@ int main(int argc, char** argv) {
   auto idbForm = Create(windows.IDBForm, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
 
+  // Other programs reach the main window's remote commands once every window exists; without a
+  // session bus the program runs without them.
+  TRavoDBusService remoteCommands(ravoform);
+  remoteCommands.Register(QDBusConnection::sessionBus());
+
   splash.reset();
   ravoform.show();
   ravoform.raise();
   ravoform.activateWindow();
 
   // One optional argument, the thesaurus to open; an option such as "/p" is no file.
-  if (argc > 1 && argv[1][0] != '/') {
+  if (argc > 1 && ravo::IsThesaurusArgument(argv[1])) {
     const std::string path = argv[1];
     Guarded([&] { ravoform.OpenThesaurus(path); })();
   }

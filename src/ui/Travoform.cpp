@@ -1,7 +1,8 @@
-// Travoform: the main window's controls, state, opening a thesaurus, packing and Stay on top.
+// Travoform: the main window's controls, state, opening, packing, Stay on top, remote commands.
 #include "ui/Travoform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include "ui/RavoApplication.h"
 #include "ui/RefsGridDelegate.h"
 #include "ui/TIDBNewForm.h"
+#include "ui/TTheClipForm.h"
 #include "ui/TermsBrowsing.h"
 
 namespace ravo {
@@ -337,6 +339,36 @@ void Travoform::StayOnTop() {
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, item->isChecked());
   if (wasVisible) show();  // changing the flags hides the window
+}
+
+// ---- Remote commands -----------------------------------------------------------------------
+
+void Travoform::HandleMessage(unsigned message) {
+  RunRemoteAction(MessageAction(message, IsOpen()));
+}
+
+void Travoform::HandleCommand(unsigned identifier) {
+  RunRemoteAction(CommandAction(identifier, IsOpen()));
+}
+
+void Travoform::RunRemoteAction(TRemoteAction action) {
+  switch (action) {
+    case TRemoteAction::PasteAll:
+      if (windows_.TheClipForm) windows_.TheClipForm->PasteAll();
+      return;
+    case TRemoteAction::EmptyClipboard:
+      QApplication::clipboard()->setText(QString());
+      return;
+    // The clipboard analysis commands and the graphic display are not in the program yet: their
+    // numbers are recognised and do nothing until those commands arrive.
+    case TRemoteAction::EnrichWeightedStems:
+    case TRemoteAction::ClipboardReferences:
+    case TRemoteAction::Standardize:
+    case TRemoteAction::SuggestTerms:
+    case TRemoteAction::GraphicsTerm:
+    case TRemoteAction::None:
+      return;
+  }
 }
 
 }  // namespace ravo

@@ -11,6 +11,7 @@
 
 #include "thesaurus/Thesau32.h"
 #include "ui/RavoWindows.h"
+#include "ui/RemoteMessages.h"
 
 class QAction;
 class QFileDialog;
@@ -71,6 +72,12 @@ class Travoform : public QMainWindow {
   // The link operation with its refusal messages; true when the link was set.
   bool LinkTerms(int16_t linktype, const std::string& fromTerm, const std::string& toTerm);
 
+  // ---- Remote commands (other programs reach them over the session bus). ----
+  // Runs what message `message` or command identifier `identifier` asks for in the current state;
+  // unknown numbers do nothing.
+  void HandleMessage(unsigned message);
+  void HandleCommand(unsigned identifier);
+
   // ---- For the commands that act by focus. ----
   TFocusSource FocusSource() const;
   // The RefList index of the grid's current row, or -1 when that row has no entry.
@@ -127,6 +134,7 @@ class Travoform : public QMainWindow {
   // Enables every menu, item and control after the state of the thesaurus.
   void ApplyAvailability();
   void ShowCaption();
+  void RunRemoteAction(TRemoteAction action);
 
   // Browsing.
   void ListClick();

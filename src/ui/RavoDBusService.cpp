@@ -1,0 +1,63 @@
+// TRavoDBusService: the main window's remote commands on the session bus.
+#include "ui/RavoDBusService.h"
+
+#include <QMetaObject>
+
+#include <cstdio>
+
+#include "ui/RavoApplication.h"
+#include "ui/Travoform.h"
+
+namespace ravo {
+
+namespace {
+
+void ReportNoService(const char* reason) {
+  std::fprintf(stderr, "ravo32: remote commands are off (%s)\n", reason);
+}
+
+// Runs `call` on the main window in an event of its own, after the current one has finished.
+template <typename Call>
+void QueueTo(Travoform& main, Call call) {
+  QMetaObject::invokeMethod(&main, Guarded([&main, call] { call(main); }), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+TRavoDBusService::TRavoDBusService(Travoform& main) : main_(main) {}
+
+TRavoDBusService::~TRavoDBusService() {
+  if (!bus_) return;
+  bus_->unregisterService(kRavoDBusService);
+  bus_->unregisterObject(kRavoDBusObject);
+}
+
+bool TRavoDBusService::Register(const QDBusConnection& bus) {
+  if (!bus.isConnected()) {
+    ReportNoService("no session bus");
+    return false;
+  }
+  QDBusConnection connection = bus;
+  if (!connection.registerObject(kRavoDBusObject, this, QDBusConnection::ExportScriptableSlots)) {
+    ReportNoService("the object path is taken");
+    return false;
+  }
+  // The name comes last, so that whoever sees it appear can call the object at once.
+  if (!connection.registerService(kRavoDBusService)) {
+    connection.unregisterObject(kRavoDBusObject);
+    ReportNoService("the service name is taken");
+    return false;
+  }
+  bus_ = connection;
+  return true;
+}
+
+void TRavoDBusService::PostMessage(unsigned message) {
+  QueueTo(main_, [message](Travoform& main) { main.HandleMessage(message); });
+}
+
+void TRavoDBusService::Command(unsigned identifier) {
+  QueueTo(main_, [identifier](Travoform& main) { main.HandleCommand(identifier); });
+}
+
+}  // namespace ravo

@@ -1,0 +1,43 @@
+// TRavoDBusService: the main window's remote commands on the session bus.
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace ravo {
+
+class Travoform;
+
+inline const QString kRavoDBusService = QStringLiteral("org.ravo32.Ravo32");
+inline const QString kRavoDBusObject = QStringLiteral("/Ravo32");
+
+// Other programs call PostMessage(u) and Command(u) with the main window's message numbers and
+// command identifiers. A call only queues the command to the main window and returns at once; the
+// command then runs in an event of its own, as a posted window message would.
+class TRavoDBusService : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.ravo32.Ravo32")
+
+ public:
+  // `main` must outlive the service.
+  explicit TRavoDBusService(Travoform& main);
+  ~TRavoDBusService() override;
+
+  // Offers the object and the service name on `bus`. Without a bus, or with the name held by
+  // another program, the program goes on without remote commands: one line on stderr says so,
+  // and the result is false.
+  bool Register(const QDBusConnection& bus);
+
+ public slots:
+  Q_SCRIPTABLE void PostMessage(unsigned message);
+  Q_SCRIPTABLE void Command(unsigned identifier);
+
+ private:
+  Travoform& main_;
+  std::optional<QDBusConnection> bus_;  // set while the service is registered
+};
+
+}  // namespace ravo
