@@ -1,0 +1,194 @@
+// The settings commands: copying all settings to or from another thesaurus, and report formats.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ThesaurusCli.h"
+#include "ThesaurusCommands.h"
+
+namespace ravo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSettingsUsage = "FILE --to NEWBASE | FILE --from OTHER";
+constexpr const char* kFormatUsage =
+    "FILE list | show NAME | delete NAME | save NAME [--levels N] [--excluders L,L..] "
+    "[--followed L,L..] [--rtf-subst L] [--html-subst L]";
+
+const std::vector<std::string> kFormatOptions = {"levels", "excluders", "followed", "rtf-subst",
+                                                 "html-subst"};
+constexpr size_t kMaxFormatName = 80;
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
+
+// Copies FILE's settings into the thesaurus `target` names (created when missing).
+int CreateTemplate(const TArgs& args, TConsolePrompter& prompter, const std::string& target) {
+  const std::string base = ThesaurusBaseName(target);
+  return WithThesaurus(args.Positional()[0], args, prompter, TFileUse::Read,
+                       [&](TThesaur& thesaurus) {
+                         const std::string destination = ThesaurusFileName(base);
+                         if (SameFile(destination, thesaurus.FileName()))
+                           return Refuse(target + ": the template would be FILE itself");
+                         try {
+                           thesaurus.CreateTemplate(base);
+                         } catch (const EIDBOpenError& error) {
+                           return Refuse(destination + ": " + error.what());
+                         }
+                         return 0;
+                       });
+}
+
+// Copies the settings of the thesaurus `source` names into FILE.
+int LoadSettings(const TArgs& args, TConsolePrompter& prompter, const std::string& source) {
+  const std::string base = ThesaurusBaseName(source);
+  // Opening a missing source would create it, and copy nothing.
+  std::error_code error;
+  if (!fs::is_regular_file(ThesaurusFileName(base), error))
+    return Refuse(source + ": no such file");
+  return WithThesaurus(
+      args.Positional()[0], args, prompter, TFileUse::Write, [&](TThesaur& thesaurus) {
+        if (thesaurus.LoadSettings(base)) return 0;
+        return Refuse("Thesaurus " + source + " could not be accessed. It may be write protected.");
+      });
+}
+
+int Settings(const std::vector<std::string>& words, TConsolePrompter& prompter) {
+  const TArgs args(words, WithWordListOptions({"to", "from"}));
+  if (const int status = LineStatus(args, 1, 1, "settings", kSettingsUsage)) return status;
+  if (args.Has("to") == args.Has("from") || args.Value(args.Has("to") ? "to" : "from").empty())
+    return UsageError(std::string("usage: ravo settings ") + kSettingsUsage);
+  if (args.Has("to")) return CreateTemplate(args, prompter, args.Value("to"));
+  return LoadSettings(args, prompter, args.Value("from"));
+}
+
+bool FormatStored(TThesaur& thesaurus, const std::string& name) {
+  std::vector<std::string> names;
+  thesaurus.ListReportFormats(names);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string LinktypeList(const TSortedIntList& list) {
+  std::string text;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    text += (i == 0 ? "" : ",") + std::to_string(list.Items()[i]);
+  return text;
+}
+
+void PrintFormat(const TThesaur& thesaurus) {
+  PrintLine({"levels", std::to_string(thesaurus.Levels)});
+  PrintLine({"excluders", LinktypeList(thesaurus.Excluders)});
+  PrintLine({"followed", LinktypeList(thesaurus.Followed)});
+  PrintLine({"rtf-subst", std::to_string(thesaurus.RtfSubst)});
+  PrintLine({"html-subst", std::to_string(thesaurus.HtmlSubst)});
+}
+
+// Linktypes 1..255 (numbers or mnemonics) separated by commas; an empty text is an empty list.
+// False after saying why.
+bool ParseLinktypeList(const TThesaur& thesaurus, const std::string& text, TSortedIntList& list) {
+  list = TSortedIntList(10, 10);
+  for (size_t start = 0; start < text.size();) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::optional<int16_t> linktype =
+        ParseLinktype(thesaurus, text.substr(start, comma - start));
+    if (!linktype) return false;
+    // A 0 would end the stored list early.
+    if (*linktype == 0) {
+      Refuse("Zero always means \"no link\".");
+      return false;
+    }
+    list.Add(*linktype);
+    start = comma + 1;
+  }
+  return true;
+}
+
+// The options of `format save` that need the thesaurus; false after saying why.
+bool ApplyFormatOptions(TThesaur& thesaurus, const TArgs& args) {
+  if (args.Has("excluders") &&
+      !ParseLinktypeList(thesaurus, args.Value("excluders"), thesaurus.Excluders))
+    return false;
+  if (args.Has("followed") &&
+      !ParseLinktypeList(thesaurus, args.Value("followed"), thesaurus.Followed))
+    return false;
+  for (const auto& [option, field] : {std::pair{"rtf-subst", &thesaurus.RtfSubst},
+                                      std::pair{"html-subst", &thesaurus.HtmlSubst}}) {
+    if (!args.Has(option)) continue;
+    const std::optional<int16_t> linktype = ParseLinktype(thesaurus, args.Value(option));
+    if (!linktype) return false;
+    *field = *linktype;
+  }
+  return true;
+}
+
+// Stores the format `name`: the stored one (or an empty one with levels 1) changed by the options.
+int SaveFormat(TThesaur& thesaurus, const TArgs& args, const std::string& name,
+               std::optional<long> levels) {
+  thesaurus.Levels = 1;
+  thesaurus.LoadReportFormat(name);
+  thesaurus.FormatName = name;
+  if (levels) thesaurus.Levels = static_cast<uint8_t>(*levels);
+  if (!ApplyFormatOptions(thesaurus, args)) return 1;
+  thesaurus.SaveReportFormat();
+  return 0;
+}
+
+int Format(const std::vector<std::string>& words, TConsolePrompter& prompter) {
+  const TArgs args(words, WithWordListOptions(kFormatOptions));
+  if (const int status = LineStatus(args, 2, 3, "format", kFormatUsage)) return status;
+  const std::vector<std::string>& given = args.Positional();
+  const std::string& verb = given[1];
+  const bool named = verb == "show" || verb == "delete" || verb == "save";
+  if ((verb != "list" && !named) || given.size() != (named ? 3U : 2U))
+    return UsageError(std::string("usage: ravo format ") + kFormatUsage);
+  const bool optioned =
+      std::any_of(kFormatOptions.begin(), kFormatOptions.end(),
+                  [&args](const std::string& option) { return args.Has(option); });
+  if (optioned && verb != "save") return UsageError("only format save takes format options");
+  const std::string name = named ? FromConsole(given[2]) : "";
+  if (named && (name.empty() || name.size() > kMaxFormatName))
+    return UsageError("NAME must be 1 to 80 bytes long");
+  std::optional<long> levels;
+  if (args.Has("levels") && !(levels = ParseNumber(args.Value("levels"), 0, 255)))
+    return UsageError("--levels must be a number from 0 to 255");
+
+  const TFileUse use = verb == "save" || verb == "delete" ? TFileUse::Write : TFileUse::Read;
+  return WithThesaurus(given[0], args, prompter, use, [&](TThesaur& thesaurus) {
+    if (verb == "list") {
+      std::vector<std::string> names;
+      thesaurus.ListReportFormats(names);
+      for (const std::string& stored : names) PrintLine({stored});
+      return 0;
+    }
+    if (verb == "save") return SaveFormat(thesaurus, args, name, levels);
+    if (!FormatStored(thesaurus, name)) return Refuse("no report format " + ToConsole(name));
+    if (verb == "delete") {
+      thesaurus.DeleteReportFormat(name);
+    } else {
+      thesaurus.LoadReportFormat(name);
+      PrintFormat(thesaurus);
+    }
+    return 0;
+  });
+}
+
+}  // namespace
+
+std::vector<TCommand> SettingsCommands() {
+  return {
+      {"settings", kSettingsUsage,
+       "copies every setting of FILE into the thesaurus NEWBASE (created when missing), or every "
+       "setting of the thesaurus OTHER into FILE",
+       Settings},
+      {"format", kFormatUsage,
+       "lists, shows, deletes or saves the stored report formats; save keeps what the options "
+       "do not change",
+       Format},
+  };
+}
+
+}  // namespace ravo::cli

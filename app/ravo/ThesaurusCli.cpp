@@ -1,0 +1,169 @@
+// Opening a thesaurus file for one command, and the argument forms the thesaurus commands share.
+#include "ThesaurusCli.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "ConsoleText.h"
+
+namespace ravo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+int FailOn(const std::string& path, const std::string& message) {
+  return Refuse(path + ": " + message);
+}
+
+bool HasTheExtension(const std::string& file) {
+  const std::string base = ThesaurusBaseName(file);
+  if (base.size() == file.size()) return false;
+  std::string extension = file.substr(base.size());
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return extension == ".the";
+}
+
+// The stop and suffix lists: from the files the options name, else found as the program finds
+// them. False, after saying why, when a named file cannot be read.
+bool LoadWordLists(const TArgs& args, TAncillaryLists& lists) {
+  const struct {
+    const char* Option;
+    const char* FileName;
+    std::vector<std::string>& Lines;
+  } kLists[] = {{"stoplist", "stoplist.txt", lists.StopList},
+                {"suffixes", "suffixes.txt", lists.SuffixList}};
+  for (const auto& list : kLists) {
+    if (!args.Has(list.Option)) {
+      LoadListFile(list.Lines, list.FileName);
+    } else if (const std::string path = args.Value(list.Option); !ReadListLines(path, list.Lines)) {
+      FailOn(path, "cannot read the word list");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// Gives `path` back the bytes it had before a failed command, or removes it when the command
+// created it.
+void PutBack(const std::string& path, const std::optional<std::string>& before) {
+  if (!before) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(before->data(), static_cast<std::streamsize>(before->size()));
+  if (!out.flush()) FailOn(path, "could not be put back as it was");
+}
+
+}  // namespace
+
+std::vector<std::string> WithWordListOptions(std::vector<std::string> own) {
+  own.insert(own.end(), {"stoplist", "suffixes"});
+  return own;
+}
+
+int LineStatus(const TArgs& args, size_t least, size_t most, const std::string& name,
+               const char* usage) {
+  if (!args.Error().empty()) return UsageError(args.Error());
+  const size_t count = args.Positional().size();
+  if (count < least || count > most) return UsageError("usage: ravo " + name + " " + usage);
+  return 0;
+}
+
+int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
+                  const TThesaurusBody& body) {
+  if (!HasTheExtension(file)) return UsageError("FILE must be a .the file: " + file);
+  const std::string base = ThesaurusBaseName(file);
+  // The file TThesaur opens: FILE itself, or the same name with the extension in another case.
+  const std::string path = ThesaurusFileName(base);
+  std::error_code error;
+  if (fs::is_directory(path, error)) return FailOn(file, "is a folder");
+  const bool exists = fs::exists(path, error);
+  if (fs::exists(file, error) && !fs::equivalent(file, path, error))
+    return FailOn(file, "the same name with another letter case (" + path + ") would be opened");
+  if (!exists && use == TFileUse::Read) return FailOn(file, "no such file");
+
+  TAncillaryLists lists;
+  if (!LoadWordLists(args, lists)) return 1;
+  std::optional<std::string> before;
+  if (exists && use == TFileUse::Write) {
+    before = ReadWholeFile(path);
+    if (!before) return FailOn(path, std::strerror(errno));
+  }
+
+  bool changeable = false;
+  int status = 1;
+  try {
+    TThesaur thesaurus(base, prompter, lists);
+    if (use == TFileUse::Write && thesaurus.ReadOnly())
+      return FailOn(path, "the file is read-only");
+    changeable = use == TFileUse::Write;
+    status = body(thesaurus);
+    thesaurus.Flush();
+  } catch (const EIDBOpenError& open) {
+    return FailOn(path, std::string(open.what()) + " (" + std::strerror(open.ErrorCode) + ")");
+  } catch (...) {
+    if (changeable) PutBack(path, before);
+    throw;
+  }
+  if (status != 0 && changeable) PutBack(path, before);
+  return status;
+}
+
+std::string TypedTerm(const std::string& argument) {
+  std::string term = FromConsole(argument).substr(0, 255);
+  FoldToAscii(term);
+  for (char& c : term)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return term;
+}
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "ravo: %s\n", message.c_str());
+  return 1;
+}
+
+void PrintLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + ToConsole(field);
+  std::cout << line << '\n';
+}
+
+std::optional<long> ParseNumber(const std::string& text, long low, long high) {
+  const size_t digits = text.starts_with('-') ? 1 : 0;
+  if (text.size() == digits || text.size() > 12 ||
+      text.find_first_not_of("0123456789", digits) != std::string::npos)
+    return std::nullopt;
+  const long value = std::stol(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<int16_t> ParseLinktype(const TThesaur& thesaurus, const std::string& argument) {
+  if (!argument.empty() && argument.find_first_not_of("0123456789") == std::string::npos) {
+    if (const auto number = ParseNumber(argument, 0, 255)) return static_cast<int16_t>(*number);
+    Refuse("a linktype is a number from 0 to 255: " + argument);
+    return std::nullopt;
+  }
+  if (const int16_t linktype = thesaurus.LinktypeOfMnemonic(FromConsole(argument)); linktype != 0)
+    return linktype;
+  Refuse("no linktype has the mnemonic \"" + argument + "\"");
+  return std::nullopt;
+}
+
+}  // namespace ravo::cli

@@ -1,0 +1,492 @@
+// thesaurus_bench: building a thesaurus with reciprocal links and reading them, TThesaur vs SQLite.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/RecordingPrompter.h"
+#include "thesaurus/Thesau32.h"
+
+namespace ravo::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kSmallSize = 10000;
+constexpr size_t kLargeSize = 100000;
+constexpr size_t kLinksPerTerm = 2;
+constexpr uint64_t kSeed = 0x7E5A0032;
+
+// The linktypes of the workload: BT and NT are each other's reciprocal, RT is its own.
+constexpr int16_t kBroader = 1;
+constexpr int16_t kNarrower = 2;
+constexpr int16_t kRelated = 3;
+
+// The targets, as TIDB / SQLite per term.
+constexpr double kBuildRatioTarget = 3.0;
+constexpr double kReadRatioTarget = 0.5;
+constexpr double kScalingTarget = 2.0;
+
+// ---- The workload: terms of two or three words, and links between them.
+
+struct TLink {
+  uint32_t From;
+  uint32_t To;
+  int16_t Linktype;
+};
+
+struct TWorkload {
+  std::vector<std::string> Terms;   // ascending
+  std::vector<TLink> Links;         // by ascending from-term, kLinksPerTerm each
+  std::vector<uint32_t> ReadOrder;  // every term once, shuffled
+};
+
+// Pronounceable upper-case words of two to four syllables, the same in every run.
+std::vector<std::string> MakeVocabulary(std::mt19937_64& random, size_t count) {
+  static const char kConsonants[] = "BCDFGHKLMNPRSTVWZ";
+  static const char kVowels[] = "AEIOU";
+  std::set<std::string> words;
+  while (words.size() < count) {
+    std::string word;
+    for (uint64_t syllables = 2 + random() % 3; syllables > 0; --syllables) {
+      word += kConsonants[random() % (sizeof kConsonants - 1)];
+      word += kVowels[random() % (sizeof kVowels - 1)];
+    }
+    words.insert(word);
+  }
+  return {words.begin(), words.end()};
+}
+
+TWorkload MakeWorkload(size_t termCount) {
+  // Plain modulo instead of distributions, which differ between standard libraries.
+  std::mt19937_64 random(kSeed);
+  const std::vector<std::string> words = MakeVocabulary(random, 4000);
+  std::set<std::string> terms;
+  while (terms.size() < termCount) {
+    std::string term = words[random() % words.size()];
+    for (uint64_t more = 1 + random() % 2; more > 0; --more)
+      term += " " + words[random() % words.size()];
+    terms.insert(std::move(term));
+  }
+  TWorkload workload;
+  workload.Terms.assign(terms.begin(), terms.end());
+
+  // Distinct pairs only, so that no link replaces another and both engines hold the same links.
+  std::unordered_set<uint64_t> linked;
+  const auto n = static_cast<uint32_t>(termCount);
+  for (uint32_t from = 0; from < n; ++from) {
+    for (size_t k = 0; k < kLinksPerTerm; ++k) {
+      uint32_t to = from;
+      while (to == from || linked.count(uint64_t{std::min(from, to)} << 32 | std::max(from, to)))
+        to = static_cast<uint32_t>(random() % n);
+      linked.insert(uint64_t{std::min(from, to)} << 32 | std::max(from, to));
+      workload.Links.push_back({from, to, k == 0 ? kBroader : kRelated});
+    }
+  }
+  workload.ReadOrder.resize(termCount);
+  for (uint32_t i = 0; i < n; ++i) workload.ReadOrder[i] = i;
+  std::shuffle(workload.ReadOrder.begin(), workload.ReadOrder.end(), random);
+  return workload;
+}
+
+const TWorkload& Workload(size_t size) {
+  static std::map<size_t, TWorkload> made;
+  auto found = made.find(size);
+  if (found == made.end()) found = made.emplace(size, MakeWorkload(size)).first;
+  return found->second;
+}
+
+// Every term's list holds its own links and the reciprocals of the links made to it.
+size_t ExpectedReadLinks(const TWorkload& workload) {
+  return 2 * workload.Links.size();
+}
+
+// A private folder for both engines' files, removed at exit.
+class TScratch {
+ public:
+  TScratch() {
+    std::string pattern = (fs::temp_directory_path() / "thesaurus_bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    folder_ = pattern;
+  }
+  ~TScratch() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+
+  fs::path Path(const std::string& name) const { return folder_ / name; }
+
+ private:
+  fs::path folder_;
+};
+
+const TScratch& Scratch() {
+  static const TScratch scratch;
+  return scratch;
+}
+
+// ---- TThesaur.
+
+const TAncillaryLists kNoWordLists;
+
+// The notice of a new file is expected; any other message is a fault of the run.
+void RequireOnlyTheNotice(const TRecordingPrompter& prompter) {
+  for (const std::string& message : prompter.Messages())
+    if (message.find("About to create new file") == std::string::npos)
+      throw std::runtime_error("TThesaur reported: " + message);
+}
+
+// Builds the thesaurus `file` (a ".the" file) as an import would: every term in sorted order, then
+// every link from the terms in sorted order, each with its reciprocal. Closing commits the last
+// write.
+void BuildThesaurus(const fs::path& file, const TWorkload& workload) {
+  TRecordingPrompter prompter;
+  {
+    TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
+    thesaurus.SetReciprocal(kBroader, kNarrower);
+    thesaurus.SetReciprocal(kRelated, kRelated);
+    for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+    for (const TLink& link : workload.Links) {
+      thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
+      if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
+    }
+  }
+  RequireOnlyTheNotice(prompter);
+}
+
+size_t ReadThesaurus(TThesaur& thesaurus, const TWorkload& workload) {
+  size_t links = 0;
+  TStringPairList list;
+  for (const uint32_t term : workload.ReadOrder) {
+    if (!thesaurus.FindKey(workload.Terms[term])) throw std::runtime_error("FindKey missed a term");
+    list.clear();
+    thesaurus.ReadLinks(list);
+    links += list.size();
+  }
+  return links;
+}
+
+// ---- SQLite: one table of terms, one of links indexed on each end.
+
+class TSqlite {
+ public:
+  explicit TSqlite(const fs::path& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Fail("open");
+  }
+  ~TSqlite() { sqlite3_close(db_); }
+  TSqlite(const TSqlite&) = delete;
+  TSqlite& operator=(const TSqlite&) = delete;
+
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw std::runtime_error("sqlite " + what + ": " + sqlite3_errmsg(db_));
+  }
+  sqlite3* Handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement whose text parameters stay in place until the next Reset.
+class TStatement {
+ public:
+  TStatement(TSqlite& db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) db.Fail(sql);
+  }
+  ~TStatement() { sqlite3_finalize(statement_); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  TStatement& Text(int index, const std::string& text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    return *this;
+  }
+  TStatement& Int(int index, int value) {
+    sqlite3_bind_int(statement_, index, value);
+    return *this;
+  }
+  // True while a row is available.
+  bool Step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.Fail("step");
+    return rc == SQLITE_ROW;
+  }
+  void Reset() { sqlite3_reset(statement_); }
+  sqlite3_stmt* Handle() const { return statement_; }
+
+ private:
+  TSqlite& db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+void BuildSqlite(const fs::path& file, const TWorkload& workload) {
+  TSqlite db(file);
+  db.Exec("CREATE TABLE terms(term TEXT PRIMARY KEY) WITHOUT ROWID");
+  db.Exec("CREATE TABLE links(from_term TEXT, to_term TEXT, linktype INTEGER)");
+  db.Exec("CREATE INDEX links_from ON links(from_term)");
+  db.Exec("CREATE INDEX links_to ON links(to_term)");
+  db.Exec("BEGIN");
+  {
+    TStatement addTerm(db, "INSERT INTO terms(term) VALUES(?)");
+    for (const std::string& term : workload.Terms) {
+      addTerm.Text(1, term).Step();
+      addTerm.Reset();
+    }
+    TStatement addLink(db, "INSERT INTO links(from_term, to_term, linktype) VALUES(?, ?, ?)");
+    const std::map<int16_t, int16_t> reciprocal = {{kBroader, kNarrower}, {kRelated, kRelated}};
+    for (const TLink& link : workload.Links) {
+      const std::string& from = workload.Terms[link.From];
+      const std::string& to = workload.Terms[link.To];
+      addLink.Text(1, from).Text(2, to).Int(3, link.Linktype).Step();
+      addLink.Reset();
+      addLink.Text(1, to).Text(2, from).Int(3, reciprocal.at(link.Linktype)).Step();
+      addLink.Reset();
+    }
+  }
+  db.Exec("COMMIT");
+}
+
+size_t ReadSqlite(TSqlite& db, const TWorkload& workload) {
+  TStatement findTerm(db, "SELECT 1 FROM terms WHERE term = ?");
+  TStatement readLinks(db, "SELECT to_term, linktype FROM links WHERE from_term = ?");
+  size_t links = 0;
+  std::string target;
+  for (const uint32_t term : workload.ReadOrder) {
+    const std::string& key = workload.Terms[term];
+    if (!findTerm.Text(1, key).Step()) throw std::runtime_error("SELECT missed a term");
+    findTerm.Reset();
+    readLinks.Text(1, key);
+    while (readLinks.Step()) {
+      target.assign(reinterpret_cast<const char*>(sqlite3_column_text(readLinks.Handle(), 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(readLinks.Handle(), 0)));
+      benchmark::DoNotOptimize(sqlite3_column_int(readLinks.Handle(), 1));
+      ++links;
+    }
+    readLinks.Reset();
+  }
+  return links;
+}
+
+// ---- The benchmarks. Each iteration handles every term of its size once.
+
+std::string Name(const char* workload, const char* engine, size_t size) {
+  return std::string(workload) + "/" + engine + "/" + std::to_string(size);
+}
+
+using TBuilder = void (*)(const fs::path& file, const TWorkload& workload);
+
+// The files whose build has ended. The read benchmarks read the file that the build benchmark of
+// their engine and size made last; run on their own, they build it first.
+std::set<fs::path>& BuiltFiles() {
+  static std::set<fs::path> files;
+  return files;
+}
+
+fs::path FileFor(const char* engine, size_t size) {
+  return Scratch().Path(std::string(engine) + "-" + std::to_string(size) +
+                        (std::string(engine) == "TIDB" ? ".the" : ".sqlite"));
+}
+
+// Each iteration builds the file anew from nothing, its closing (or commit) included.
+void TimeBuilds(benchmark::State& state, const char* engine, size_t size, TBuilder build) {
+  const fs::path file = FileFor(engine, size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuiltFiles().erase(file);
+    fs::remove(file);
+    state.ResumeTiming();
+    build(file, Workload(size));
+    BuiltFiles().insert(file);
+  }
+}
+
+fs::path Built(const char* engine, size_t size, TBuilder build) {
+  const fs::path file = FileFor(engine, size);
+  if (BuiltFiles().count(file)) return file;
+  fs::remove(file);
+  build(file, Workload(size));
+  BuiltFiles().insert(file);
+  return file;
+}
+
+void CheckLinksRead(size_t read, const TWorkload& workload) {
+  if (read != ExpectedReadLinks(workload))
+    throw std::runtime_error("read " + std::to_string(read) + " links instead of " +
+                             std::to_string(ExpectedReadLinks(workload)));
+}
+
+void TidbBuild(benchmark::State& state, size_t size) {
+  TimeBuilds(state, "TIDB", size, BuildThesaurus);
+}
+
+void SqliteBuild(benchmark::State& state, size_t size) {
+  TimeBuilds(state, "SQLite", size, BuildSqlite);
+}
+
+void TidbRead(benchmark::State& state, size_t size) {
+  const fs::path base = Built("TIDB", size, BuildThesaurus).replace_extension();
+  TRecordingPrompter prompter;
+  TThesaur thesaurus(base.string(), prompter, kNoWordLists);
+  for (auto _ : state) CheckLinksRead(ReadThesaurus(thesaurus, Workload(size)), Workload(size));
+  RequireOnlyTheNotice(prompter);
+}
+
+void SqliteRead(benchmark::State& state, size_t size) {
+  TSqlite db(Built("SQLite", size, BuildSqlite));
+  db.Exec("BEGIN");
+  for (auto _ : state) CheckLinksRead(ReadSqlite(db, Workload(size)), Workload(size));
+  db.Exec("COMMIT");
+}
+
+using TBody = void (*)(benchmark::State&, size_t);
+
+// A fault raised by a run ends that benchmark with an error rather than the program.
+void Guarded(benchmark::State& state, TBody body, size_t size) {
+  try {
+    body(state, size);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+struct TPair {
+  const char* Workload;
+  TBody Tidb;
+  TBody Sqlite;
+  double RatioTarget;
+};
+
+const TPair kPairs[] = {{"build", TidbBuild, SqliteBuild, kBuildRatioTarget},
+                        {"read", TidbRead, SqliteRead, kReadRatioTarget}};
+
+// The machine is shared, so each benchmark runs three times and its best run counts. A build is
+// one iteration a run: at 100,000 terms it takes seconds.
+void RegisterAll() {
+  for (const size_t size : {kSmallSize, kLargeSize}) {
+    for (const TPair& pair : kPairs) {
+      for (const auto& [engine, body] : {std::pair{"TIDB", pair.Tidb}, {"SQLite", pair.Sqlite}}) {
+        auto* benchmark = benchmark::RegisterBenchmark(Name(pair.Workload, engine, size).c_str(),
+                                                       Guarded, body, size)
+                              ->UseRealTime()
+                              ->Unit(benchmark::kMillisecond)
+                              ->Repetitions(3);
+        if (pair.Tidb == TidbBuild)
+          benchmark->Iterations(1);
+        else
+          benchmark->MinTime(0.3);
+      }
+    }
+  }
+}
+
+// Shows every run and keeps each benchmark's best real time per term.
+class TPerTermReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred) {
+        failed_ = true;
+        continue;
+      }
+      const std::string& name = run.run_name.function_name;
+      const double terms = std::stod(name.substr(name.rfind('/') + 1));
+      const double perTerm =
+          run.real_accumulated_time / static_cast<double>(run.iterations) / terms;
+      const auto [at, added] = best_.emplace(name, perTerm);
+      if (!added) at->second = std::min(at->second, perTerm);
+    }
+  }
+
+  bool Failed() const { return failed_; }
+  std::optional<double> Best(const std::string& name) const {
+    const auto found = best_.find(name);
+    return found == best_.end() ? std::nullopt : std::optional<double>(found->second);
+  }
+  std::optional<double> Ratio(const std::string& top, const std::string& bottom) const {
+    const auto a = Best(top), b = Best(bottom);
+    return a && b ? std::optional<double>(*a / *b) : std::nullopt;
+  }
+
+ private:
+  std::map<std::string, double> best_;
+  bool failed_ = false;
+};
+
+// Prints `value` against its target; false when it misses it (a figure a filter left out
+// misses nothing).
+bool Verdict(std::optional<double> value, double target) {
+  if (!value) {
+    std::printf("  not measured\n");
+    return true;
+  }
+  std::printf("  %6.2f  target <= %.1f  %s\n", *value, target,
+              *value <= target ? "holds" : "MISSED");
+  return *value <= target;
+}
+
+bool PrintTargets(const TPerTermReporter& reporter) {
+  bool hold = true;
+  std::printf("\n%zu terms, %zu reciprocal links; best real time per term\n", kLargeSize,
+              kLargeSize * kLinksPerTerm);
+  for (const TPair& pair : kPairs) {
+    const std::string tidb = Name(pair.Workload, "TIDB", kLargeSize);
+    const std::string sqlite = Name(pair.Workload, "SQLite", kLargeSize);
+    if (reporter.Best(tidb) && reporter.Best(sqlite))
+      std::printf("%-6s TIDB %8.2f us  SQLite %8.2f us\n", pair.Workload,
+                  *reporter.Best(tidb) * 1e6, *reporter.Best(sqlite) * 1e6);
+    std::printf("%-6s TIDB / SQLite       ", pair.Workload);
+    hold = Verdict(reporter.Ratio(tidb, sqlite), pair.RatioTarget) && hold;
+  }
+  std::printf("\nScaling: time per term at %zu terms / at %zu terms\n", kLargeSize, kSmallSize);
+  for (const TPair& pair : kPairs) {
+    for (const char* engine : {"TIDB", "SQLite"}) {
+      std::printf("%-6s %-6s              ", pair.Workload, engine);
+      const auto scaling = reporter.Ratio(Name(pair.Workload, engine, kLargeSize),
+                                          Name(pair.Workload, engine, kSmallSize));
+      if (std::string(engine) == "TIDB") {
+        hold = Verdict(scaling, kScalingTarget) && hold;
+      } else if (scaling) {
+        std::printf("  %6.2f  (for comparison)\n", *scaling);
+      } else {
+        std::printf("  not measured\n");
+      }
+    }
+  }
+  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
+  return hold;
+}
+
+}  // namespace
+}  // namespace ravo::bench
+
+// Exits with 1 when a benchmark failed or a target is missed.
+int main(int argc, char** argv) {
+  using namespace ravo::bench;
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TPerTermReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const bool hold = PrintTargets(reporter);
+  return reporter.Failed() || !hold ? 1 : 0;
+}
