@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchData.h"
+#include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
 #include "storage/IDBFormat.h"
@@ -34,30 +35,8 @@ constexpr size_t kLargeSize = 100000;
 // The largest per-operation growth from kSmallSize to kLargeSize keys that TIDB may show.
 constexpr double kScalingTarget = 2.0;
 
-// A private folder under the system's temporary folder, removed with everything in it at exit.
-// Both engines keep their files here, so that they pay the same file system.
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "idb_bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    path_ = pattern;
-  }
-  ~TScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  fs::path File(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-const TScratchFolder& Scratch() {
-  static const TScratchFolder folder;
+const TBenchScratch& Scratch() {
+  static const TBenchScratch folder("idb_bench");
   return folder;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchData.h"
+#include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
 #include "storage/PackFile.h"
@@ -31,22 +32,8 @@ constexpr size_t kCopyBuffer = 64 * 1024;
 constexpr double kCopyTarget = 4.0;    // pack time / copy time
 constexpr double kVacuumTarget = 1.0;  // pack time / VACUUM time
 
-// The folder of every file the benchmark makes; removed at exit.
-struct TWorkFolder {
-  TWorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pack_bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create " + pattern);
-    Path = pattern;
-  }
-  ~TWorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(Path, ignored);
-  }
-  fs::path Path;
-};
-
-const TWorkFolder& Folder() {
-  static const TWorkFolder folder;
+const TBenchScratch& Folder() {
+  static const TBenchScratch folder("pack_bench");
   return folder;
 }
 
@@ -68,8 +55,8 @@ sqlite3* OpenSqlite(const fs::path& file) {
 
 // The same records, added in the same random order, to a TIDB file and a SQLite table.
 struct TSources {
-  fs::path Tidb = Folder().Path / "source.the";
-  fs::path Sqlite = Folder().Path / "source.sqlite";
+  fs::path Tidb = Folder().File("source.the");
+  fs::path Sqlite = Folder().File("source.sqlite");
   int32_t DataBytes = 0;
 };
 
@@ -170,7 +157,7 @@ void CopyFile(const fs::path& from, const fs::path& to) {
 }
 
 void Pack(benchmark::State& state, const std::string& name) {
-  const fs::path work = Folder().Path / "work.the";
+  const fs::path work = Folder().File("work.the");
   TRecordingPrompter prompter;
   TNoReport report;
   TPackResult result;
@@ -190,20 +177,20 @@ void Pack(benchmark::State& state, const std::string& name) {
 // overwrites the copy of the iteration before. Freeing the blocks of the file replaced is thus in
 // each of their figures. The copy into a new file, which frees nothing, is shown beside them.
 void Copy(benchmark::State& state, const std::string& name) {
-  const fs::path copy = Folder().Path / "copy.the";
+  const fs::path copy = Folder().File("copy.the");
   PrepareInput(Sources().Tidb, copy);
   Measure(
       state, name, [&] { SyncFile(copy); }, [&] { CopyFile(Sources().Tidb, copy); });
 }
 
 void CopyToNewFile(benchmark::State& state, const std::string& name) {
-  const fs::path copy = Folder().Path / "new-copy.the";
+  const fs::path copy = Folder().File("new-copy.the");
   Measure(
       state, name, [&] { fs::remove(copy); }, [&] { CopyFile(Sources().Tidb, copy); });
 }
 
 void Vacuum(benchmark::State& state, const std::string& name) {
-  const fs::path work = Folder().Path / "work.sqlite";
+  const fs::path work = Folder().File("work.sqlite");
   Measure(
       state, name, [&] { PrepareInput(Sources().Sqlite, work); },
       [&] {

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
 #include "thesaurus/Thesau32.h"
 
@@ -114,29 +115,8 @@ size_t ExpectedReadLinks(const TWorkload& workload) {
   return 2 * workload.Links.size();
 }
 
-// A private folder for both engines' files, removed at exit.
-class TScratch {
- public:
-  TScratch() {
-    std::string pattern = (fs::temp_directory_path() / "thesaurus_bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    folder_ = pattern;
-  }
-  ~TScratch() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-
-  fs::path Path(const std::string& name) const { return folder_ / name; }
-
- private:
-  fs::path folder_;
-};
-
-const TScratch& Scratch() {
-  static const TScratch scratch;
+const TBenchScratch& Scratch() {
+  static const TBenchScratch scratch("thesaurus_bench");
   return scratch;
 }
 
@@ -300,7 +280,7 @@ std::set<fs::path>& BuiltFiles() {
 }
 
 fs::path FileFor(const char* engine, size_t size) {
-  return Scratch().Path(std::string(engine) + "-" + std::to_string(size) +
+  return Scratch().File(std::string(engine) + "-" + std::to_string(size) +
                         (std::string(engine) == "TIDB" ? ".the" : ".sqlite"));
 }
 
@@ -396,9 +376,12 @@ void RegisterAll() {
   }
 }
 
-// Shows every run and keeps each benchmark's best real time per term.
+// Shows every run, without colours so that a saved run reads cleanly, and keeps each benchmark's
+// best real time per term.
 class TPerTermReporter : public benchmark::ConsoleReporter {
  public:
+  TPerTermReporter() : ConsoleReporter(OO_None) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

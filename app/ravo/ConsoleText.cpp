@@ -1,34 +1,14 @@
 // UTF-8 <-> cp1252 for the thesaurus commands' arguments and output.
 #include "ConsoleText.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "platform/CodePage1252.h"
+
 namespace ravo::cli {
 namespace {
-
-// Unicode of the bytes 0x80-0x9F. The five bytes the code page leaves undefined keep their own
-// number (a C1 control), so that every byte has a character and comes back from it.
-constexpr std::array<char32_t, 32> kHighCharacters = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
-};
-
-char32_t CharacterOf(uint8_t byte) {
-  return byte >= 0x80 && byte <= 0x9F ? kHighCharacters[byte - 0x80] : char32_t{byte};
-}
-
-char ByteOf(char32_t character) {
-  if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
-    return static_cast<char>(character);
-  for (size_t i = 0; i < kHighCharacters.size(); ++i)
-    if (kHighCharacters[i] == character) return static_cast<char>(0x80 + i);
-  return '?';
-}
 
 // The length of the UTF-8 sequence that `lead` begins; 0 for a byte that begins none.
 int SequenceLength(uint8_t lead) {
@@ -76,7 +56,7 @@ void AppendUtf8(std::string& out, char32_t character) {
 }
 
 bool IsControl(uint8_t byte) {
-  const char32_t character = CharacterOf(byte);
+  const char32_t character = Cp1252ToUnicode(byte);
   return character < 0x20 || (character >= 0x7F && character < 0xA0);
 }
 
@@ -87,7 +67,7 @@ std::string FromConsole(std::string_view argument) {
   if (!characters) return std::string(argument);
   std::string bytes;
   bytes.reserve(characters->size());
-  for (const char32_t character : *characters) bytes += ByteOf(character);
+  for (const char32_t character : *characters) bytes += UnicodeToCp1252(character);
   return bytes;
 }
 
@@ -102,7 +82,7 @@ std::string ToConsole(std::string_view bytes) {
       text += kDigits[byte >> 4];
       text += kDigits[byte & 15];
     } else {
-      AppendUtf8(text, CharacterOf(byte));
+      AppendUtf8(text, Cp1252ToUnicode(byte));
     }
   }
   return text;

@@ -339,9 +339,9 @@ bool TIDB::CanDescendTo(int32_t child) {
   return false;
 }
 
-bool TIDB::DiskNextKey() {
-  if (!CountWalkStep()) return false;
-  entryOffset_ = EntryEnd(entryOffset_);
+// Descends through the subtree left of the entry offset, to its leftmost entry or, backwards, to
+// its right end; false (past the last key) when a damaged pointer ends the walk.
+bool TIDB::DescendSubtrees(bool toRightEnd) {
   for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
     if (!CanDescendTo(child)) {
       PlacePastLast();
@@ -349,23 +349,21 @@ bool TIDB::DiskNextKey() {
     }
     path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
     LoadBlock(child);
-    entryOffset_ = kFirstEntry;
+    entryOffset_ = toRightEnd ? TerminatorFrom(kFirstEntry) : kFirstEntry;
   }
+  return true;
+}
+
+bool TIDB::DiskNextKey() {
+  if (!CountWalkStep()) return false;
+  entryOffset_ = EntryEnd(entryOffset_);
+  if (!DescendSubtrees(false)) return false;
   SettleOnEntry();
   return OnEntry();
 }
 
 bool TIDB::DiskPrevKey() {
-  if (!CountWalkStep()) return false;
-  for (int32_t child; (child = SlotBefore(entryOffset_)) > 0;) {
-    if (!CanDescendTo(child)) {
-      PlacePastLast();
-      return false;
-    }
-    path_.emplace_back(blockPos_, static_cast<int16_t>(entryOffset_));
-    LoadBlock(child);
-    entryOffset_ = TerminatorFrom(kFirstEntry);
-  }
+  if (!CountWalkStep() || !DescendSubtrees(true)) return false;
   while (entryOffset_ == kFirstEntry) {
     if (path_.empty()) return false;
     const TIDBLocation up = path_.back();

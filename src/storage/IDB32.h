@@ -112,6 +112,7 @@ class TIDB {
   bool DiskPrevKey();
   bool CountWalkStep();
   bool CanDescendTo(int32_t child);
+  bool DescendSubtrees(bool toRightEnd);
   void CloseRead() { reading_ = false; }
   void EndPendingWrite();
 
