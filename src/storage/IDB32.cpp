@@ -31,8 +31,8 @@ int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
 
 }  // namespace
 
-TIDB::TIDB(const std::string& fileName, TPrompter& prompter)
-    : prompter_(prompter), fileName_(fileName) {
+TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexing)
+    : prompter_(prompter), fileName_(fileName), indexing_(indexing) {
   TMappedFile::OpenResult result = file_.Open(fileName, true);
   if (!result.Opened && IsAccessDenied(result.Error)) {
     result = file_.Open(fileName, false);
@@ -445,9 +445,13 @@ void TIDB::BuildIndex() {
   atStale_ = false;
   indexed_ = false;
   at_ = keys_.End();
-  freeIndexed_ = LoadFreeIndex();
+  freeIndexed_ = LoadFreeIndex() && indexing_ == TIDBIndexing::WhenSound;
+  if (!freeIndexed_) {
+    free_.clear();
+    usable_.clear();
+  }
   const int32_t fileSize = FileSize();
-  if (fileSize < kNewFileSize) return;
+  if (fileSize < kNewFileSize || indexing_ == TIDBIndexing::Never) return;
 
   struct Frame {
     int32_t Block;

@@ -25,6 +25,10 @@ struct TIDBLocation {
   int16_t EntryOffset;
 };
 
+// Whether a TIDB indexes a sound file in memory, or always walks the structure on disk as it does
+// for a damaged file (both give the same bytes and results; tests hold them to that).
+enum class TIDBIndexing { WhenSound, Never };
+
 // A TIDB has one open file and one current position (a current key). Every call goes to the file
 // at once, except the new data of the current key, which is buffered and replaces the key's old
 // data when the position next moves or the object is closed.
@@ -39,7 +43,8 @@ class TIDB {
   // Opens `fileName`: read-write, or read-only when write access is denied. A missing file is
   // created (260 zero bytes) after the notice "About to create new file". Any other failure raises
   // EIDBOpenError. `prompter` must outlive the object.
-  TIDB(const std::string& fileName, TPrompter& prompter);
+  TIDB(const std::string& fileName, TPrompter& prompter,
+       TIDBIndexing indexing = TIDBIndexing::WhenSound);
   // Ends a pending write; an error doing so is shown through the prompter.
   virtual ~TIDB();
   TIDB(const TIDB&) = delete;
@@ -185,6 +190,7 @@ class TIDB {
   int32_t writeOffset_ = 0;
 
   // The in-memory index of a sound file: every key's place, and the free list by position.
+  TIDBIndexing indexing_;
   bool indexed_ = false;
   TKeyIndex keys_;
   TKeyIndex::TCursor at_{};  // the current key, or the next key after the position
