@@ -8,6 +8,7 @@
 #include "ThesaurusCli.h"
 #include "ThesaurusCommands.h"
 #include "storage/IDBFormat.h"
+#include "thesaurus/LinkRefusal.h"
 
 namespace ravo::cli {
 namespace {
@@ -44,25 +45,14 @@ int NoTerm(const std::string& term) {
 
 // The main window's words for what SetLink refused.
 int LinkOutcome(int16_t result, int16_t linktype) {
-  const std::string number = std::to_string(linktype);
-  switch (result) {
-    case 0:
-      return 0;
-    case kLinkOnlyAutomatic:
-      return Refuse("Linktype " + number + " is used only for automatic reciprocation");
-    case kLinkFromCompound:
-      return Refuse("A compound term cannot be linked from");
-    default:
-      return Refuse("Linktype " + number + " is incompatible with linktype " +
-                    std::to_string(result));
-  }
+  const std::string refusal = LinkResultRefusal(result, linktype);
+  return refusal.empty() ? 0 : Refuse(refusal);
 }
 
 // The main window's first two refusals of a link.
 int LinkTextsStatus(const std::string& from, const std::string& to) {
-  if (from.empty() || to.empty()) return Refuse("A empty term or note cannot be used");
-  if (from == to) return Refuse("A term cannot be linked to itself");
-  return 0;
+  const std::string refusal = LinkTextsRefusal(from, to);
+  return refusal.empty() ? 0 : Refuse(refusal);
 }
 
 int Add(const std::vector<std::string>& words, TConsolePrompter& prompter) {

@@ -5,6 +5,7 @@
 
 #include "platform/Prompter.h"
 #include "thesaurus/FoldToAscii.h"
+#include "thesaurus/LinkRefusal.h"
 #include "thesaurus/Thesau32.h"
 #include "ui/EditCommands.h"
 #include "ui/TermsBrowsing.h"
@@ -66,31 +67,14 @@ std::optional<std::string> PrepareReferenceNote(TThesaur& thesaurus, TPrompter& 
 
 bool LinkTermsChecked(TThesaur& thesaurus, TPrompter& prompter, int16_t linktype,
                       const std::string& fromTerm, const std::string& toTerm) {
-  if (fromTerm.empty() || toTerm.empty()) {
-    ShowError(prompter, "A empty term or note cannot be used");
-    return false;
+  std::string refusal = LinkTextsRefusal(fromTerm, toTerm);
+  if (refusal.empty()) {
+    thesaurus.SetLink(linktype, fromTerm, toTerm);
+    refusal = LinkResultRefusal(thesaurus.LinkResult, linktype);
   }
-  if (fromTerm == toTerm) {
-    ShowError(prompter, "A term cannot be linked to itself");
-    return false;
-  }
-  thesaurus.SetLink(linktype, fromTerm, toTerm);
-  const int16_t result = thesaurus.LinkResult;
-  const std::string number = std::to_string(linktype);
-  switch (result) {
-    case 0:
-      return true;
-    case kLinkOnlyAutomatic:
-      ShowError(prompter, "Linktype " + number + " is used only for automatic reciprocation");
-      return false;
-    case kLinkFromCompound:
-      ShowError(prompter, "A compound term cannot be linked from");
-      return false;
-    default:
-      ShowError(prompter,
-                "Linktype " + number + " is incompatible with linktype " + std::to_string(result));
-      return false;
-  }
+  if (refusal.empty()) return true;
+  ShowError(prompter, refusal);
+  return false;
 }
 
 }  // namespace ravo
