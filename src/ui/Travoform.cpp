@@ -330,7 +330,12 @@ void Travoform::Pack1Click() {
   }
   const std::string path = thesaurus_->FileName();
   CloseThesaurus();  // ends the pending write and closes the file
-  if (windows_.IDBNewForm) windows_.IDBNewForm->Pack(path);
+  try {
+    if (windows_.IDBNewForm) windows_.IDBNewForm->Pack(path);
+  } catch (...) {
+    OpenThesaurus(path);  // a write error ends the pack; the old file, or ~.bak, stays in place
+    throw;
+  }
   OpenThesaurus(path);
 }
 
