@@ -549,6 +549,7 @@ void TIDB::BeginRead() {
   uint8_t header[kRecordHeader];
   ReadChecked(readRecord_, header, kRecordHeader);
   readNext_ = GetInt32(header);
+  PrefetchRecord(readNext_);
   readSize_ = GetInt16(header + 4);
   readOffset_ = kRecordHeader;
   readBytes_ = std::max(readSize_, 0);
@@ -587,6 +588,11 @@ void TIDB::FillReadBuffer() {
   readOffset_ += n;
 }
 
+// Records of one chain lie anywhere in the file: the next one is fetched while this one is read.
+void TIDB::PrefetchRecord(int32_t pos) const {
+  if (RecordInFile(pos)) __builtin_prefetch(file_.At(pos));
+}
+
 bool TIDB::NextReadRecord() {
   const bool looping = ++readRecords_ > ChainBound() || readBytes_ > FileSize();
   if (looping) ReportReadError();
@@ -599,6 +605,7 @@ bool TIDB::NextReadRecord() {
   uint8_t header[kRecordHeader];
   ReadChecked(readRecord_, header, kRecordHeader);
   readNext_ = GetInt32(header);
+  PrefetchRecord(readNext_);
   readSize_ = GetInt16(header + 4);
   readBytes_ += std::max(readSize_, 0);
   return true;

@@ -130,6 +130,7 @@ class TIDB {
   // Reading.
   void FillReadBuffer();
   bool NextReadRecord();
+  void PrefetchRecord(int32_t pos) const;
 
   // Writing.
   void BeginWrite();
