@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchData.h"
+#include "BenchReporter.h"
 #include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
@@ -380,53 +381,6 @@ void RegisterAll() {
   }
 }
 
-// Keeps each benchmark's best real time per operation and shows only that repetition (and any
-// failed one) on the console.
-class TBestRunReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal, so that a saved run reads cleanly.
-  TBestRunReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    std::vector<Run> shown;
-    const Run* best = nullptr;
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      if (run.error_occurred) {
-        failed_ = true;
-        shown.push_back(run);
-      } else if (best == nullptr || PerOp(run) < PerOp(*best)) {
-        best = &run;
-      }
-    }
-    if (best != nullptr) {
-      auto [at, added] = bestPerOp_.emplace(best->run_name.function_name, PerOp(*best));
-      if (!added) at->second = std::min(at->second, PerOp(*best));
-      shown.push_back(*best);
-    }
-    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
-  }
-
-  bool Failed() const { return failed_; }
-  // The best seconds per operation of the benchmark registered as `name`, if it ran.
-  std::optional<double> BestPerOp(const std::string& name) const {
-    auto found = bestPerOp_.find(name);
-    if (found == bestPerOp_.end()) return std::nullopt;
-    return found->second;
-  }
-
- private:
-  // Every benchmark's name ends in its size, which is also its operations per iteration.
-  static double PerOp(const Run& run) {
-    const std::string& name = run.run_name.function_name;
-    const double size = std::stod(name.substr(name.rfind('/') + 1));
-    return run.real_accumulated_time / static_cast<double>(run.iterations) / size;
-  }
-
-  std::map<std::string, double> bestPerOp_;
-  bool failed_ = false;
-};
-
 // Prints one figure against its target; returns false when the target is missed.
 bool PrintCheck(double value, double target) {
   bool holds = value <= target;
@@ -439,15 +393,6 @@ bool PrintCheck(double value, double target) {
   return holds;
 }
 
-// The quotient of two benchmarks' best times per operation, when both ran.
-std::optional<double> Quotient(const TBestRunReporter& reporter, const std::string& numerator,
-                               const std::string& denominator) {
-  auto top = reporter.BestPerOp(numerator);
-  auto bottom = reporter.BestPerOp(denominator);
-  if (!top || !bottom) return std::nullopt;
-  return *top / *bottom;
-}
-
 // Prints the ratio and scaling tables; returns false when a measured target is missed.
 bool PrintTargets(const TBestRunReporter& reporter) {
   bool allHold = true;
@@ -457,7 +402,7 @@ bool PrintTargets(const TBestRunReporter& reporter) {
     const std::string tidb = BenchmarkName(workload, "TIDB", kLargeSize);
     const std::string sqlite = BenchmarkName(workload, "SQLite", kLargeSize);
     std::printf("%-16s", workload.Label);
-    if (auto ratio = Quotient(reporter, tidb, sqlite)) {
+    if (auto ratio = reporter.Ratio(tidb, sqlite)) {
       std::printf(" %10.3f %10.3f", *reporter.BestPerOp(tidb) * 1e6,
                   *reporter.BestPerOp(sqlite) * 1e6);
       allHold = PrintCheck(*ratio, workload.RatioTarget) && allHold;
@@ -470,8 +415,8 @@ bool PrintTargets(const TBestRunReporter& reporter) {
   std::printf("%-16s %7s %7s %7s\n", "workload", "SQLite", "TIDB", "target");
   for (const TWorkload& workload : kWorkloads) {
     auto scaling = [&](const char* engine) {
-      return Quotient(reporter, BenchmarkName(workload, engine, kLargeSize),
-                      BenchmarkName(workload, engine, kSmallSize));
+      return reporter.Ratio(BenchmarkName(workload, engine, kLargeSize),
+                            BenchmarkName(workload, engine, kSmallSize));
     };
     std::printf("%-16s", workload.Label);
     if (auto sqlite = scaling("SQLite")) {

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BenchReporter.h"
 #include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
 #include "thesaurus/Thesau32.h"
@@ -376,44 +377,6 @@ void RegisterAll() {
   }
 }
 
-// Shows every run, without colours so that a saved run reads cleanly, and keeps each benchmark's
-// best real time per term.
-class TPerTermReporter : public benchmark::ConsoleReporter {
- public:
-  TPerTermReporter() : ConsoleReporter(OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      if (run.error_occurred) {
-        failed_ = true;
-        continue;
-      }
-      const std::string& name = run.run_name.function_name;
-      const double terms = std::stod(name.substr(name.rfind('/') + 1));
-      const double perTerm =
-          run.real_accumulated_time / static_cast<double>(run.iterations) / terms;
-      const auto [at, added] = best_.emplace(name, perTerm);
-      if (!added) at->second = std::min(at->second, perTerm);
-    }
-  }
-
-  bool Failed() const { return failed_; }
-  std::optional<double> Best(const std::string& name) const {
-    const auto found = best_.find(name);
-    return found == best_.end() ? std::nullopt : std::optional<double>(found->second);
-  }
-  std::optional<double> Ratio(const std::string& top, const std::string& bottom) const {
-    const auto a = Best(top), b = Best(bottom);
-    return a && b ? std::optional<double>(*a / *b) : std::nullopt;
-  }
-
- private:
-  std::map<std::string, double> best_;
-  bool failed_ = false;
-};
-
 // Prints `value` against its target; false when it misses it (a figure a filter left out
 // misses nothing).
 bool Verdict(std::optional<double> value, double target) {
@@ -426,16 +389,16 @@ bool Verdict(std::optional<double> value, double target) {
   return *value <= target;
 }
 
-bool PrintTargets(const TPerTermReporter& reporter) {
+bool PrintTargets(const TBestRunReporter& reporter) {
   bool hold = true;
   std::printf("\n%zu terms, %zu reciprocal links; best real time per term\n", kLargeSize,
               kLargeSize * kLinksPerTerm);
   for (const TPair& pair : kPairs) {
     const std::string tidb = Name(pair.Workload, "TIDB", kLargeSize);
     const std::string sqlite = Name(pair.Workload, "SQLite", kLargeSize);
-    if (reporter.Best(tidb) && reporter.Best(sqlite))
+    if (reporter.BestPerOp(tidb) && reporter.BestPerOp(sqlite))
       std::printf("%-6s TIDB %8.2f us  SQLite %8.2f us\n", pair.Workload,
-                  *reporter.Best(tidb) * 1e6, *reporter.Best(sqlite) * 1e6);
+                  *reporter.BestPerOp(tidb) * 1e6, *reporter.BestPerOp(sqlite) * 1e6);
     std::printf("%-6s TIDB / SQLite       ", pair.Workload);
     hold = Verdict(reporter.Ratio(tidb, sqlite), pair.RatioTarget) && hold;
   }
@@ -467,7 +430,7 @@ int main(int argc, char** argv) {
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TPerTermReporter reporter;
+  TBestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const bool hold = PrintTargets(reporter);

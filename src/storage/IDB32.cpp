@@ -545,14 +545,9 @@ void TIDB::BeginRead() {
     endOfData_ = true;
     return;
   }
-  readRecord_ = dataPointer_;
-  uint8_t header[kRecordHeader];
-  ReadChecked(readRecord_, header, kRecordHeader);
-  readNext_ = GetInt32(header);
-  PrefetchRecord(readNext_);
-  readSize_ = GetInt16(header + 4);
+  readBytes_ = 0;
+  EnterReadRecord(dataPointer_);
   readOffset_ = kRecordHeader;
-  readBytes_ = std::max(readSize_, 0);
   endOfData_ = readSize_ <= kRecordHeader;
   reading_ = true;
 }
@@ -601,14 +596,19 @@ bool TIDB::NextReadRecord() {
     readLen_ = 0;
     return false;
   }
-  readRecord_ = readNext_;
+  EnterReadRecord(readNext_);
+  return true;
+}
+
+// Makes the record at `pos` the one being read: its header, and the bytes read so far.
+void TIDB::EnterReadRecord(int32_t pos) {
+  readRecord_ = pos;
   uint8_t header[kRecordHeader];
   ReadChecked(readRecord_, header, kRecordHeader);
   readNext_ = GetInt32(header);
   PrefetchRecord(readNext_);
   readSize_ = GetInt16(header + 4);
   readBytes_ += std::max(readSize_, 0);
-  return true;
 }
 
 // ---- Writing ------------------------------------------------------------------------------------

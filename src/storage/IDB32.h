@@ -130,6 +130,7 @@ class TIDB {
   // Reading.
   void FillReadBuffer();
   bool NextReadRecord();
+  void EnterReadRecord(int32_t pos);
   void PrefetchRecord(int32_t pos) const;
 
   // Writing.

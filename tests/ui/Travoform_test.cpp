@@ -60,19 +60,19 @@ bool Available(TLevel level, TState state) {
 }
 
 // Every item of the main and pop-up menus: the contract other windows and the user rely on.
-struct TItemSpec {
+struct TItemRow {
   const char* name;
   const char* caption;
   QKeySequence shortcut;
   TLevel level;
 };
 
-const std::vector<TItemSpec>& ItemSpecs() {
+const std::vector<TItemRow>& ItemRows() {
   using L = TLevel;
   const auto shift = [](Qt::Key key) { return QKeySequence(Qt::SHIFT | key); };
   const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
   const QKeySequence none;
-  static const std::vector<TItemSpec> specs = {
+  static const std::vector<TItemRow> rows = {
       {"NewFile", "&New", none, L::Later},
       {"OpenFile", "&Open", none, L::Always},
       {"Exporttermsandlinks1", "&Export terms and links", ctrl(Qt::Key_E), L::Later},
@@ -146,7 +146,7 @@ const std::vector<TItemSpec>& ItemSpecs() {
       {"Referencesforterm2", "&References for term", QKeySequence(Qt::Key_F6), L::Open},
       {"Seekterm1", "&Seek term", none, L::Open},
   };
-  return specs;
+  return rows;
 }
 
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -290,12 +290,12 @@ TEST_F(TravoformTest, EveryMenuItemHasItsCaptionShortcutAndAvailabilityInTheThre
     if (!s.enter()) GTEST_SKIP() << "cannot open a file read-only here";
     SCOPED_TRACE(static_cast<int>(s.state));
     EXPECT_EQ(form_->windowTitle(), s.caption);
-    for (const TItemSpec& spec : ItemSpecs()) {
-      QAction* action = Item(spec.name);
+    for (const TItemRow& row : ItemRows()) {
+      QAction* action = Item(row.name);
       if (!action) continue;
-      EXPECT_EQ(action->text(), QString::fromLatin1(spec.caption)) << spec.name;
-      EXPECT_EQ(action->shortcut(), spec.shortcut) << spec.name;
-      EXPECT_EQ(action->isEnabled(), Available(spec.level, s.state)) << spec.name;
+      EXPECT_EQ(action->text(), QString::fromLatin1(row.caption)) << row.name;
+      EXPECT_EQ(action->shortcut(), row.shortcut) << row.name;
+      EXPECT_EQ(action->isEnabled(), Available(row.level, s.state)) << row.name;
     }
     const bool open = s.state != TState::Closed;
     for (QAction* menu : form_->menuBar()->actions()) {

@@ -1,0 +1,68 @@
+// TBestRunReporter: the console reporter of our benchmarks, keeping each one's best time per item.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ravo::bench {
+
+// Keeps each benchmark's best real time per operation and shows only that repetition (and any
+// failed one) on the console.
+class TBestRunReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so that a saved run reads cleanly.
+  TBestRunReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> shown;
+    const Run* best = nullptr;
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred) {
+        failed_ = true;
+        shown.push_back(run);
+      } else if (best == nullptr || PerOp(run) < PerOp(*best)) {
+        best = &run;
+      }
+    }
+    if (best != nullptr) {
+      auto [at, added] = bestPerOp_.emplace(best->run_name.function_name, PerOp(*best));
+      if (!added) at->second = std::min(at->second, PerOp(*best));
+      shown.push_back(*best);
+    }
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+  }
+
+  bool Failed() const { return failed_; }
+  // The best seconds per operation of the benchmark registered as `name`, if it ran.
+  std::optional<double> BestPerOp(const std::string& name) const {
+    auto found = bestPerOp_.find(name);
+    if (found == bestPerOp_.end()) return std::nullopt;
+    return found->second;
+  }
+  // BestPerOp(top) / BestPerOp(bottom), when both ran.
+  std::optional<double> Ratio(const std::string& top, const std::string& bottom) const {
+    const auto a = BestPerOp(top), b = BestPerOp(bottom);
+    return a && b ? std::optional<double>(*a / *b) : std::nullopt;
+  }
+
+ private:
+  // Every benchmark's name ends in its size, which is also its items per iteration.
+  static double PerOp(const Run& run) {
+    const std::string& name = run.run_name.function_name;
+    const double size = std::stod(name.substr(name.rfind('/') + 1));
+    return run.real_accumulated_time / static_cast<double>(run.iterations) / size;
+  }
+
+  std::map<std::string, double> bestPerOp_;
+  bool failed_ = false;
+};
+
+}  // namespace ravo::bench
