@@ -65,4 +65,19 @@ class TBestRunReporter : public benchmark::ConsoleReporter {
   bool failed_ = false;
 };
 
+// The main program of a benchmark: registers its benchmarks, runs them (command-line options as
+// Google Benchmark takes them), prints its targets; 1 when a benchmark failed or a target is
+// missed.
+inline int RunBenchmarks(int argc, char** argv, void (*registerAll)(),
+                         bool (*printTargets)(const TBestRunReporter&)) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TBestRunReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const bool hold = printTargets(reporter);
+  return reporter.Failed() || !hold ? 1 : 0;
+}
+
 }  // namespace ravo::bench

@@ -424,15 +424,7 @@ bool PrintTargets(const TBestRunReporter& reporter) {
 }  // namespace
 }  // namespace ravo::bench
 
-// Exits with 1 when a benchmark failed or a target is missed.
 int main(int argc, char** argv) {
   using namespace ravo::bench;
-  RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TBestRunReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const bool hold = PrintTargets(reporter);
-  return reporter.Failed() || !hold ? 1 : 0;
+  return RunBenchmarks(argc, argv, RegisterAll, PrintTargets);
 }
