@@ -24,25 +24,18 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // A main window on a thesaurus of HEAT and COLD, with the term entry dialog and the clipboard.
-class TClipFormTest : public testing::ScratchDir {
+class TClipFormTest : public TWindowTest {
  protected:
   void SetUp() override {
-    ScratchDir::SetUp();
-    TQtPrompter::ResetTestState();
-    {
-      TRecordingPrompter quiet;
-      TThesaur thesaurus(Path("sample"), quiet, lists_);
+    TWindowTest::SetUp();
+    MakeSample([](TThesaur& thesaurus) {
       thesaurus.AddTerm("HEAT");
       thesaurus.AddTerm("COLD");
-    }
-    main_.OpenThesaurus(Path("sample.the"));
+    });
+    main_.OpenThesaurus(SamplePath());
     windows_.ravoform = &main_;
     windows_.TheTermForm = &termForm_;
     windows_.TheClipForm = &clip_;
-  }
-  void TearDown() override {
-    EXPECT_TRUE(TQtPrompter::AllAnswersUsed()) << "queued answers were left unused";
-    ScratchDir::TearDown();
   }
 
   QStringList Shown() const {
@@ -70,7 +63,6 @@ class TClipFormTest : public testing::ScratchDir {
 
   TRavoWindows windows_;
   TQtPrompter prompter_;
-  TAncillaryLists lists_;
   Travoform main_{windows_, prompter_, lists_};
   TTheTermForm termForm_;
   TTheClipForm clip_{main_};

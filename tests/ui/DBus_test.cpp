@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "UiTest.h"
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
 #include "thesaurus/Thesau32.h"
@@ -24,23 +25,18 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // The main window and the term clipboard, with a thesaurus of HEAT and COLD ready to open.
-class TRemoteWindows : public testing::ScratchDir {
+class TRemoteWindows : public TWindowTest {
  protected:
   void SetUp() override {
-    ScratchDir::SetUp();
-    TQtPrompter::ResetTestState();
-    TRecordingPrompter quiet;
-    TThesaur thesaurus(Path("sample"), quiet, lists_);
-    thesaurus.AddTerm("HEAT");
-    thesaurus.AddTerm("COLD");
+    TWindowTest::SetUp();
+    MakeSample([](TThesaur& thesaurus) {
+      thesaurus.AddTerm("HEAT");
+      thesaurus.AddTerm("COLD");
+    });
     windows_.ravoform = &main_;
     windows_.TheClipForm = &clip_;
   }
-  void TearDown() override {
-    EXPECT_TRUE(TQtPrompter::AllAnswersUsed()) << "queued answers were left unused";
-    ScratchDir::TearDown();
-  }
-  void Open() { main_.OpenThesaurus(Path("sample.the")); }
+  void Open() { main_.OpenThesaurus(SamplePath()); }
   static void SetClipboard(const char* text) {
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
   }
@@ -48,7 +44,6 @@ class TRemoteWindows : public testing::ScratchDir {
 
   TRavoWindows windows_;
   TQtPrompter prompter_;
-  TAncillaryLists lists_;
   Travoform main_{windows_, prompter_, lists_};
   TTheClipForm clip_{main_};
   TRavoDBusService service_{main_};

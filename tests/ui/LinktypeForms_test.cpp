@@ -20,14 +20,11 @@ namespace {
 
 // A main window on a thesaurus with BT (1) and NT (2) reciprocal, RT (3) its own reciprocal, and
 // the note linktype SN (9).
-class TLinktypeFormsTest : public testing::ScratchDir {
+class TLinktypeFormsTest : public TWindowTest {
  protected:
   void SetUp() override {
-    ScratchDir::SetUp();
-    TQtPrompter::ResetTestState();
-    {
-      TRecordingPrompter quiet;
-      TThesaur thesaurus(Path("sample"), quiet, lists_);
+    TWindowTest::SetUp();
+    MakeSample([](TThesaur& thesaurus) {
       const std::pair<int16_t, const char*> mnemonics[] = {
           {1, "BT"}, {2, "NT"}, {3, "RT"}, {9, "SN"}};
       for (const auto& [linktype, mnemonic] : mnemonics) thesaurus.SetMnemonic(linktype, mnemonic);
@@ -36,12 +33,8 @@ class TLinktypeFormsTest : public testing::ScratchDir {
       thesaurus.SetWeight(1, 40);
       thesaurus.SetArrowStyle(1, 5);
       thesaurus.AddTerm("HEAT");
-    }
-    main_.OpenThesaurus(Path("sample.the"));
-  }
-  void TearDown() override {
-    EXPECT_TRUE(TQtPrompter::AllAnswersUsed()) << "queued answers were left unused";
-    ScratchDir::TearDown();
+    });
+    main_.OpenThesaurus(SamplePath());
   }
 
   // Reopens the thesaurus as a user without write access to its file would; false when that
@@ -89,7 +82,6 @@ class TLinktypeFormsTest : public testing::ScratchDir {
 
   TRavoWindows windows_;
   TQtPrompter prompter_;
-  TAncillaryLists lists_;
   Travoform main_{windows_, prompter_, lists_};
   TTheLtpForm ltp_{main_};
   TTheIncForm inc_{main_};

@@ -38,17 +38,8 @@ TEST(TIDBForm, HasItsCaptionSizeAndThreeControls) {
   EXPECT_FALSE(form.isVisible());
 }
 
-class TIDBNewFormTest : public testing::ScratchDir {
+class TIDBNewFormTest : public TWindowTest {
  protected:
-  void SetUp() override {
-    ScratchDir::SetUp();
-    TQtPrompter::ResetTestState();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(TQtPrompter::AllAnswersUsed()) << "queued answers were left unused";
-    ScratchDir::TearDown();
-  }
-
   // A file of two keys: "A" with the data "xyz" and "B" whose data was erased.
   std::string MakeFile() {
     const std::string path = Path("terms.the");
