@@ -30,4 +30,19 @@ char UnicodeToCp1252(char32_t character) {
   return '?';
 }
 
+std::string UpperCase1252(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
+      c = static_cast<char>(b - 0x20);
+    } else if (b == 0x9A || b == 0x9C || b == 0x9E) {  // s caron, oe, z caron
+      c = static_cast<char>(b - 0x10);
+    } else if (b == 0xFF) {  // y diaeresis
+      c = '\x9F';
+    }
+  }
+  return upper;
+}
+
 }  // namespace ravo

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ravo {
 
@@ -11,5 +13,9 @@ char32_t Cp1252ToUnicode(uint8_t byte);
 
 // The byte of a character, or "?" for a character the code page cannot hold.
 char UnicodeToCp1252(char32_t character);
+
+// The text with its small letters made capitals as the code page has them: a-z, the accented
+// letters, s and z caron, oe and y diaeresis; sharp s, micro and the division sign stay.
+std::string UpperCase1252(std::string_view text);
 
 }  // namespace ravo

@@ -57,4 +57,18 @@ class TBusyScope {
   TPrompter& prompter_;
 };
 
+// Keeps the progress window shown for the lifetime of a scope, also when an exception leaves it.
+class TProgressScope {
+ public:
+  TProgressScope(TPrompter& prompter, int maximum) : prompter_(prompter) {
+    prompter_.ShowProgress(maximum);
+  }
+  ~TProgressScope() { prompter_.HideProgress(); }
+  TProgressScope(const TProgressScope&) = delete;
+  TProgressScope& operator=(const TProgressScope&) = delete;
+
+ private:
+  TPrompter& prompter_;
+};
+
 }  // namespace ravo

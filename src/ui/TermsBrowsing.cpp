@@ -59,21 +59,6 @@ std::string KeyOfThumbPosition(int position, int min, int max) {
   return {static_cast<char>('A' + whole), static_cast<char>(' ' + fraction)};
 }
 
-std::string UpperCase1252(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) {
-      c = static_cast<char>(b - 0x20);
-    } else if (b == 0x9A || b == 0x9C || b == 0x9E) {  // s caron, oe, z caron
-      c = static_cast<char>(b - 0x10);
-    } else if (b == 0xFF) {  // y diaeresis
-      c = '\x9F';
-    }
-  }
-  return upper;
-}
-
 std::string SeekKey(std::string_view text) {
   std::string key = UpperCase1252(text.substr(0, std::min(text.size(), kSeekLength)));
   return key < " " ? std::string(" ") : key;

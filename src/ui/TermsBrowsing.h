@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePage1252.h"
 #include "thesaurus/StringPair.h"
 
 namespace ravo {
@@ -36,10 +37,6 @@ int ScrollPosOfTerm(std::string_view term, int min = kTermsScrollMin, int max = 
 // The two-byte key a thumb position stands for, the inverse of ScrollPosOfTerm: position `max`
 // gives the byte after "Z", so the page shows the last terms.
 std::string KeyOfThumbPosition(int position, int min = kTermsScrollMin, int max = kTermsScrollMax);
-
-// `text` in upper case as the code page has it: a-z and the accented small letters (with
-// s, z and oe caron/ligature and y diaeresis) become capitals; other bytes stay.
-std::string UpperCase1252(std::string_view text);
 
 // The list key of a seek text: its first 240 bytes upper-cased; " " when that is below " ".
 std::string SeekKey(std::string_view text);

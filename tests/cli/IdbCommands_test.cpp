@@ -1,8 +1,6 @@
 // Tests of the `ravo idb` commands, run as the real program on scratch files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,42 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 namespace ravo::testing {
 namespace {
 
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ShellQuoted(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class IdbCommands : public ScratchDir {
  protected:
   // Runs `ravo ARGS...` with `input` on standard input and captures what it writes.
   TRun Ravo(const std::vector<std::string>& args, const std::string& input = "") {
-    std::ofstream(dir_ / "stdin", std::ios::binary) << input;
-    std::string command = ShellQuoted(RAVO_BIN);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " <" + ShellQuoted(Path("stdin")) + " >" + ShellQuoted(Path("stdout")) + " 2>" +
-               ShellQuoted(Path("stderr"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir_ / "stdout"),
-            ReadText(dir_ / "stderr")};
+    return RunProgram(RAVO_BIN, args, dir_, input);
   }
 
   // Runs a command that must succeed and returns its standard output.

@@ -1,9 +1,6 @@
 // Tests of the thesaurus commands of `ravo`, run as the real program on scratch thesaurus files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 namespace ravo::testing {
@@ -18,24 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
 using Lines = std::vector<std::string>;
-
-std::string ShellQuoted(const std::string& word) {
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Text(const fs::path& path) {
-  const Bytes bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 class ThesaurusCommands : public ScratchDir {
  protected:
@@ -47,13 +28,7 @@ class ThesaurusCommands : public ScratchDir {
   // Runs `ravo ARGS...` in the scratch folder (where it looks for the word lists first), with
   // no terminal, as the user `asUser` when given.
   TRun Ravo(const std::vector<std::string>& args, const std::string& asUser = "") {
-    std::string command =
-        "cd " + ShellQuoted(dir_.string()) + " && " + asUser + " " + ShellQuoted(RAVO_BIN);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " </dev/null >" + ShellQuoted(Path("stdout")) + " 2>" + ShellQuoted(Path("stderr"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Text(Path("stdout")),
-            Text(Path("stderr"))};
+    return RunProgram(RAVO_BIN, args, dir_, "", asUser);
   }
 
   // Runs a command that must succeed and returns its standard output.
@@ -182,7 +157,7 @@ TEST_F(ThesaurusCommands, ReadingNeverCreatesAFileAndFailedWritingRemovesTheOneI
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (Lines{"stderr", "stdout"}));
+  EXPECT_EQ(left, (Lines{".run-stderr", ".run-stdout"}));
 }
 
 TEST_F(ThesaurusCommands, TermsArePagedAroundAKeyWithDeletedTermsLeftOut) {
@@ -330,8 +305,7 @@ TEST_F(ThesaurusCommands, AFileWithoutWriteAccessIsReadButNotChanged) {
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(Path("target.the"), fs::perms::all);
   fs::permissions(dir_, fs::perms::all);
-  const std::string nobody =
-      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const std::string nobody = AsNobody();
   if (!nobody.empty() && Ravo({"--help"}, nobody).Status != 0)
     GTEST_SKIP() << "cannot give up root";
   const Bytes before = ReadFileBytes(file_);
