@@ -11,12 +11,14 @@
 #include "ui/TAncForm.h"
 #include "ui/TIDBForm.h"
 #include "ui/TIDBNewForm.h"
+#include "ui/TTheAboutForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheProForm.h"
 #include "ui/TTheSplForm.h"
 #include "ui/TTheTermForm.h"
+#include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
 
@@ -53,8 +55,10 @@ int main(int argc, char** argv) {
   auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
   auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
   auto termForm = Create(windows.TheTermForm, &ravoform);
+  auto aboutForm = Create(windows.TheAboutForm, prompter, &ravoform);
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);
   auto proForm = Create(windows.TheProForm, &ravoform);
   prompter.SetProgressWindow(proForm.get());
   auto idbForm = Create(windows.IDBForm, &ravoform);

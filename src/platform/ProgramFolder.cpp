@@ -5,10 +5,14 @@
 
 namespace ravo {
 
-std::filesystem::path ExecutableFolder() {
+std::filesystem::path ExecutablePath() {
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : self.parent_path();
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self;
+}
+
+std::filesystem::path ExecutableFolder() {
+  return ExecutablePath().parent_path();
 }
 
 std::vector<std::filesystem::path> ProgramFolders() {

@@ -7,7 +7,10 @@
 
 namespace ravo {
 
-// The folder of the running executable (from /proc/self/exe); empty when it cannot be told.
+// The running executable's own file (from /proc/self/exe); empty when it cannot be told.
+std::filesystem::path ExecutablePath();
+
+// The folder of the running executable; empty when it cannot be told.
 std::filesystem::path ExecutableFolder();
 
 // In lookup order: the executable's folder, then ../share/ravo32/ beside it (the installed layout).

@@ -59,4 +59,9 @@ std::string ThesaurusBaseName(const std::string& path) {
   return path.substr(0, dot);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace ravo

@@ -1,4 +1,5 @@
-// The file name of a thesaurus from its base name, and the base name of a thesaurus path.
+// The file name of a thesaurus from its base name, the base name of a thesaurus path, and
+// whether two paths name one file.
 #pragma once
 
 #include <string>
@@ -13,5 +14,8 @@ std::string ThesaurusFileName(const std::string& baseName);
 // `path` without its extension: cut at the last "." of the file name only, so that a folder with
 // a dot in its name is never cut ("/data/v2.0/animals" stays whole).
 std::string ThesaurusBaseName(const std::string& path);
+
+// True when both paths name one existing file (also through "..", hard or symbolic links).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace ravo

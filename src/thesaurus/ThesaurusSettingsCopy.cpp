@@ -1,7 +1,5 @@
 // TThesaur: copying every settings key into another thesaurus file or from one.
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "thesaurus/RecordIO.h"
 #include "thesaurus/Thesau32.h"
@@ -22,14 +20,10 @@ void CopySettingsKeys(TIDB& source, TIDB& destination) {
   }
 }
 
-// Two objects on one file would each overwrite what the other wrote.
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 }  // namespace
 
+// Two objects on one file would each overwrite what the other wrote: a thesaurus never copies
+// settings into or out of its own file.
 void TThesaur::CreateTemplate(const std::string& baseName) {
   if (IsSameFile(ThesaurusFileName(baseName), FileName())) return;
   TThesaur destination(baseName, Prompter(), wordLists_);

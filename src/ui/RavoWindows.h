@@ -9,8 +9,10 @@ class TAncForm;
 class Tthelinform;
 class TTheClipForm;
 class TTheTermForm;
+class TTheAboutForm;
 class TTheLtpForm;
 class TTheIncForm;
+class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
@@ -18,16 +20,18 @@ class TIDBNewForm;
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
 struct TRavoWindows {
-  Travoform* ravoform = nullptr;        // 1, the main window
-  TAncForm* AncForm = nullptr;          // 2
-  Tthelinform* thelinform = nullptr;    // 5
-  TTheClipForm* TheClipForm = nullptr;  // 6
-  TTheTermForm* TheTermForm = nullptr;  // 7
-  TTheLtpForm* TheLtpForm = nullptr;    // 9
-  TTheIncForm* TheIncForm = nullptr;    // 11
-  TTheProForm* TheProForm = nullptr;    // 18
-  TIDBForm* IDBForm = nullptr;          // 19
-  TIDBNewForm* IDBNewForm = nullptr;    // 22
+  Travoform* ravoform = nullptr;          // 1, the main window
+  TAncForm* AncForm = nullptr;            // 2
+  Tthelinform* thelinform = nullptr;      // 5
+  TTheClipForm* TheClipForm = nullptr;    // 6
+  TTheTermForm* TheTermForm = nullptr;    // 7
+  TTheAboutForm* TheAboutForm = nullptr;  // 8
+  TTheLtpForm* TheLtpForm = nullptr;      // 9
+  TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheTraForm* TheTraForm = nullptr;      // 17
+  TTheProForm* TheProForm = nullptr;      // 18
+  TIDBForm* IDBForm = nullptr;            // 19
+  TIDBNewForm* IDBNewForm = nullptr;      // 22
 };
 
 }  // namespace ravo

@@ -317,12 +317,6 @@ bool Travoform::LinkTerms(int16_t linktype, const std::string& fromTerm,
   return thesaurus_ && LinkTermsChecked(*thesaurus_, prompter_, linktype, fromTerm, toTerm);
 }
 
-void Travoform::OpenFileClick() {
-  if (OpenTheDialog->exec() != QDialog::Accepted || OpenTheDialog->selectedFiles().isEmpty())
-    return;
-  OpenThesaurus(QFile::encodeName(OpenTheDialog->selectedFiles().front()).toStdString());
-}
-
 void Travoform::Pack1Click() {
   if (!thesaurus_) {
     prompter_.Message(TMsgKind::Error, "", "No thesaurus to pack", TMsgButtons::OK);

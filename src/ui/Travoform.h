@@ -64,6 +64,9 @@ class Travoform : public QMainWindow {
   void OpenThesaurus(const std::string& path);
   // Frees the open thesaurus (its pending write ends, the file is closed) and shows none.
   void CloseThesaurus();
+  // The caption of the state: "Ravo32", or "Ravo32 - " with the open file's name (and
+  // " [read-only]"). Commands that show their own caption meanwhile return to it this way.
+  void ShowCaption();
   void RefreshPreview();
   void FillTermsList();
   void SyncScrollBar();
@@ -133,7 +136,6 @@ class Travoform : public QMainWindow {
   bool Meets(TAvailability level) const;
   // Enables every menu, item and control after the state of the thesaurus.
   void ApplyAvailability();
-  void ShowCaption();
   void RunRemoteAction(TRemoteAction action);
 
   // Browsing.
@@ -152,7 +154,6 @@ class Travoform : public QMainWindow {
   void TermAsHeading();
   void ReferencesForTerm(bool focusGrid);
   void StayOnTop();
-  void OpenFileClick();
   // Handlers that answer keys of one control; true when the key was consumed.
   bool TermsListKey(const QKeyEvent& key);
   bool HeadTermEditKey(const QKeyEvent& key);

@@ -13,11 +13,14 @@
 #include <utility>
 
 #include "ui/EditCommands.h"
+#include "ui/FileCommands.h"
 #include "ui/RavoApplication.h"
 #include "ui/TAncForm.h"
+#include "ui/TTheAboutForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
+#include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 
 namespace ravo {
@@ -63,17 +66,19 @@ void Travoform::BuildMainMenu() {
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   items_.push_back({file->menuAction(), A::Always});
-  AddItem(file, "NewFile", "&New", none, A::Always);
-  AddItem(file, "OpenFile", "&Open", none, A::Always, [this] { OpenFileClick(); });
+  AddItem(file, "NewFile", "&New", none, A::Always, [this] { NewCommand(*this); });
+  AddItem(file, "OpenFile", "&Open", none, A::Always, [this] { OpenCommand(*this); });
   AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open);
   AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable);
   QMenu* convert = AddSubmenu(file, "Convertfrom1", "Convert from", A::Writable);
   AddItem(convert, "Tabbedtextformat1", "Tabbed text format...", none, A::Writable);
   AddItem(convert, "TGMtextformat1", "TGM text format...", none, A::Writable);
-  AddItem(file, "Createtemplate1", "Create &template", Ctrl(Qt::Key_T), A::Open);
-  AddItem(file, "Loadoptions1", "Load settings...", none, A::Writable);
+  AddItem(file, "Createtemplate1", "Create &template", Ctrl(Qt::Key_T), A::Open,
+          [this] { CreateTemplateCommand(*this); });
+  AddItem(file, "Loadoptions1", "Load settings...", none, A::Writable,
+          [this] { LoadSettingsCommand(*this); });
   AddItem(file, "Pack1", "Pack", none, A::Writable, [this] { Pack1Click(); });
-  AddItem(file, "SaveAs1", "Save &As...", none, A::Open);
+  AddItem(file, "SaveAs1", "Save &As...", none, A::Open, [this] { SaveAsCommand(*this); });
   AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
   AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
   file->addSeparator();
@@ -151,8 +156,12 @@ void Travoform::BuildMainMenu() {
           [this] {
             if (windows_.TheIncForm) windows_.TheIncForm->exec();
           });
-  AddItem(other, "Transform1", "Transform structure", none, A::Writable);
-  AddItem(other, "Structuretransformations1", "Structure transformations", none, A::Open);
+  AddItem(other, "Transform1", "Transform structure", none, A::Writable, [this] {
+    if (windows_.TheTraForm) windows_.TheTraForm->Apply();
+  });
+  AddItem(other, "Structuretransformations1", "Structure transformations", none, A::Open, [this] {
+    if (windows_.TheTraForm) windows_.TheTraForm->exec();
+  });
   AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open);
   other->addSeparator();
   AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open);
@@ -170,9 +179,11 @@ void Travoform::BuildMainMenu() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   items_.push_back({help->menuAction(), A::Always});
-  AddItem(help, "Help1", "&Help", none, A::Always);
+  AddItem(help, "Help1", "&Help", none, A::Always, [this] { HelpCommand(*this); });
   help->addSeparator();
-  AddItem(help, "About1", "&About", none, A::Always);
+  AddItem(help, "About1", "&About", none, A::Always, [this] {
+    if (windows_.TheAboutForm) windows_.TheAboutForm->exec();
+  });
 }
 
 void Travoform::BuildPopupMenus() {

@@ -37,20 +37,6 @@ class TLinktypeFormsTest : public TWindowTest {
     main_.OpenThesaurus(SamplePath());
   }
 
-  // Reopens the thesaurus as a user without write access to its file would; false when that
-  // cannot be arranged here.
-  bool ReopenReadOnly() {
-    const std::string path = main_.Thesaurus()->FileName();
-    main_.CloseThesaurus();
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    const bool root = ::geteuid() == 0;
-    if (root && ::seteuid(65534) != 0) return false;  // root may write anything: open as nobody
-    main_.OpenThesaurus(path);
-    return (!root || ::seteuid(0) == 0) && main_.Thesaurus() && main_.Thesaurus()->ReadOnly();
-  }
-
   // Runs Define linktype, acting on the dialog with `act` once it is up.
   void Define(const std::function<void()>& act) {
     bool shown = false;
@@ -237,7 +223,9 @@ TEST_F(TLinktypeFormsTest, OnAReadOnlyThesaurusTheWindowsOnlyShowAndKeywordLinkt
   main_.Thesaurus()->KeywordLinktype = 9;
   main_.Thesaurus()->SaveKeywordSettings();
   main_.Thesaurus()->AddIncompatible(3, 7);
-  if (!ReopenReadOnly()) GTEST_SKIP() << "cannot open a file read-only here";
+  const std::string path = main_.Thesaurus()->FileName();
+  main_.CloseThesaurus();
+  if (!OpenReadOnly(main_, path)) GTEST_SKIP() << "cannot open a file read-only here";
 
   main_.SetCurrentLinktype(1);
   Define([&] {

@@ -73,17 +73,17 @@ const std::vector<TItemRow>& ItemRows() {
   const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
   const QKeySequence none;
   static const std::vector<TItemRow> rows = {
-      {"NewFile", "&New", none, L::Later},
+      {"NewFile", "&New", none, L::Always},
       {"OpenFile", "&Open", none, L::Always},
       {"Exporttermsandlinks1", "&Export terms and links", ctrl(Qt::Key_E), L::Later},
       {"Importtermsandlinks1", "&Import terms and links", none, L::Later},
       {"Convertfrom1", "Convert from", none, L::Writable},
       {"Tabbedtextformat1", "Tabbed text format...", none, L::Later},
       {"TGMtextformat1", "TGM text format...", none, L::Later},
-      {"Createtemplate1", "Create &template", ctrl(Qt::Key_T), L::Later},
-      {"Loadoptions1", "Load settings...", none, L::Later},
+      {"Createtemplate1", "Create &template", ctrl(Qt::Key_T), L::Open},
+      {"Loadoptions1", "Load settings...", none, L::Writable},
       {"Pack1", "Pack", none, L::Writable},
-      {"SaveAs1", "Save &As...", none, L::Later},
+      {"SaveAs1", "Save &As...", none, L::Open},
       {"ExporttoXML1", "Export to XML...", none, L::Later},
       {"ExporttoJavaScript1", "Export to JavaScript...", none, L::Later},
       {"Printoptions1", "Print options", none, L::Later},
@@ -121,8 +121,8 @@ const std::vector<TItemRow>& ItemRows() {
       {"Definelinktype1", "Define &linktype", ctrl(Qt::Key_L), L::Open},
       {"Keywordlinktype1", "&Keyword linktype", ctrl(Qt::Key_K), L::Open},
       {"Incompatiblelinktypes1", "I&ncompatible linktypes", ctrl(Qt::Key_N), L::Open},
-      {"Transform1", "Transform structure", none, L::Later},
-      {"Structuretransformations1", "Structure transformations", none, L::Later},
+      {"Transform1", "Transform structure", none, L::Writable},
+      {"Structuretransformations1", "Structure transformations", none, L::Open},
       {"Reportformat1", "&Report format", ctrl(Qt::Key_R), L::Later},
       {"Graphicoptions1", "&Graphic options", none, L::Later},
       {"Ancillarylists", "&Ancillary lists", none, L::Open},
@@ -130,8 +130,8 @@ const std::vector<TItemRow>& ItemRows() {
       {"SpellCheckHeadings", "&Headings", none, L::Later},
       {"SpellCheckNotes", "&Notes", none, L::Later},
       {"Stayontop1", "Stay on top", none, L::Open},
-      {"Help1", "&Help", none, L::Later},
-      {"About1", "&About", none, L::Later},
+      {"Help1", "&Help", none, L::Always},
+      {"About1", "&About", none, L::Always},
       {"Copyterm2", "Copy term", ctrl(Qt::Key_F), L::Open},
       {"Delete2", "&Delete", QKeySequence(Qt::Key_Delete), L::Writable},
       {"Addreferencenote2", "Add reference/&note", shift(Qt::Key_F3), L::Writable},
@@ -219,18 +219,6 @@ class TravoformTest : public TUiTest {
     return MakeThesaurus("alphabet.the", terms);
   }
 
-  // Opens `path` as a user without write access to it would.
-  bool OpenReadOnly(const std::string& path) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    if (::geteuid() != 0) {
-      form_->OpenThesaurus(path);
-      return true;
-    }
-    if (::seteuid(65534) != 0) return false;  // root writes anything: open as nobody
-    form_->OpenThesaurus(path);
-    return ::seteuid(0) == 0;
-  }
-
   // Shows the window with its terms list `height` pixels high.
   void ShowWithListHeight(int height) {
     form_->show();
@@ -282,7 +270,7 @@ TEST_F(TravoformTest, EveryMenuItemHasItsCaptionShortcutAndAvailabilityInTheThre
          return true;
        },
        QStringLiteral("Ravo32 - ") + QFile::decodeName(file.c_str())},
-      {TState::ReadOnly, [&] { return OpenReadOnly(file); },
+      {TState::ReadOnly, [&] { return OpenReadOnly(*form_, file); },
        QStringLiteral("Ravo32 - ") + QFile::decodeName(file.c_str()) +
            QStringLiteral(" [read-only]")},
   };
@@ -490,7 +478,7 @@ TEST_F(TravoformTest, EnterInTheHeadingEditAddsTheTermAndListsItBesideTheUnchang
 }
 
 TEST_F(TravoformTest, EnterOnAReadOnlyThesaurusOnlyPositionsTheList) {
-  if (!OpenReadOnly(MakeAnimals())) GTEST_SKIP() << "cannot open a file read-only here";
+  if (!OpenReadOnly(*form_, MakeAnimals())) GTEST_SKIP() << "cannot open a file read-only here";
   form_->HeadTermEdit->setText(QStringLiteral("DOGSLED"));
   PressKey(form_->HeadTermEdit, Qt::Key_Return);
   EXPECT_EQ(form_->ListTerm, "MICE");
@@ -564,7 +552,7 @@ TEST_F(TravoformTest, TheMnemonicEditFollowsTheLinktypeAndStoresWhatIsTyped) {
   EXPECT_FALSE(mnemonic->isEnabled());
 
   form_->CloseThesaurus();
-  if (!OpenReadOnly(file)) GTEST_SKIP() << "cannot open a file read-only here";
+  if (!OpenReadOnly(*form_, file)) GTEST_SKIP() << "cannot open a file read-only here";
   form_->SetCurrentLinktype(4);
   EXPECT_EQ(mnemonic->text(), QStringLiteral("UF"));
   EXPECT_FALSE(mnemonic->isEnabled());

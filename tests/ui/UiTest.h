@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
 #include "thesaurus/Thesau32.h"
 #include "ui/QtPrompter.h"
+#include "ui/Travoform.h"
 
 namespace ravo {
 
@@ -16,6 +20,18 @@ namespace ravo {
 inline void FailTestOnUnansweredBox() {
   TQtPrompter::SetUnansweredHandler(
       [](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+// Takes the write permission from the file at `path` and opens it in `form` as a user without
+// write access would (as nobody when the tests run as root, who may write anything). False when
+// that cannot be arranged here or the thesaurus did not open read-only.
+inline bool OpenReadOnly(Travoform& form, const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const bool root = ::geteuid() == 0;
+  if (root && ::seteuid(65534) != 0) return false;
+  form.OpenThesaurus(path);
+  return (!root || ::seteuid(0) == 0) && form.Thesaurus() && form.Thesaurus()->ReadOnly();
 }
 
 class TUiTest : public ::testing::Test {

@@ -1,0 +1,189 @@
+// The File menu's own commands and Help: their dialogs, file copies, messages and captions.
+#include "ui/FileCommands.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "platform/ProgramFolder.h"
+#include "thesaurus/Thesau32.h"
+#include "ui/Cp1252.h"
+#include "ui/QtPrompter.h"
+#include "ui/Travoform.h"
+
+namespace ravo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTemplateCaption = "Create thesaurus template";
+const char* const kLoadSettingsCaption = "Load settings from file";
+
+// Runs `undo` when the scope ends, also when an error ends the command.
+class TOnScopeExit {
+ public:
+  explicit TOnScopeExit(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~TOnScopeExit() { undo_(); }
+  TOnScopeExit(const TOnScopeExit&) = delete;
+  TOnScopeExit& operator=(const TOnScopeExit&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+// The file chosen in `dialog`, in the file system's encoding; nullopt when it was cancelled.
+std::optional<std::string> ChosenFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+// A path as messages show it (they are cp1252 text).
+std::string ShownPath(const std::string& path) {
+  return ToCp1252(QFile::decodeName(path.c_str()));
+}
+
+TThesaur& OpenOf(const Travoform& form) {
+  if (!form.Thesaurus()) throw std::logic_error("The command needs an open thesaurus");
+  return *form.Thesaurus();
+}
+
+void Tell(Travoform& form, TMsgKind kind, const std::string& text) {
+  form.Prompter().Message(kind, "", text, TMsgButtons::OK);
+}
+
+}  // namespace
+
+// ---- Plain parts ----------------------------------------------------------------------------
+
+TOpenedKind OpenedKindOf(const std::string& path) {
+  std::string extension = path.substr(ThesaurusBaseName(path).size());
+  for (char& c : extension)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  if (extension == ".THE") return TOpenedKind::Thesaurus;
+  if (extension == ".TXT") return TOpenedKind::DelimitedText;
+  if (extension == ".TGM") return TOpenedKind::TgmText;
+  return TOpenedKind::Other;
+}
+
+std::string HelpFailureText(const std::string& url) {
+  return "Could not open URL \"" + url + "\"." + "If this problem persists, " +
+         "check that you have a suitable application " + "associated with the extension \".htm\".";
+}
+
+// ---- The commands on a chosen path ------------------------------------------------------------
+
+void NewThesaurusFrom(Travoform& form, const fs::path& templateFile, const std::string& path) {
+  form.CloseThesaurus();  // its pending write ends, and its file may be the one replaced
+  std::error_code ignored;
+  fs::copy_file(templateFile, path, fs::copy_options::overwrite_existing, ignored);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+  form.OpenThesaurus(path);
+}
+
+void SaveThesaurusAs(Travoform& form, const std::string& path) {
+  TThesaur& thesaurus = OpenOf(form);
+  if (IsSameFile(path, thesaurus.FileName())) {
+    Tell(form, TMsgKind::Warning, "Saving the thesaurus to itself does not back it up.");
+    return;
+  }
+  thesaurus.Flush();  // the copy is to hold the change still waiting to be written
+  std::error_code error;
+  fs::copy_file(thesaurus.FileName(), path, fs::copy_options::overwrite_existing, error);
+  // Unreported, a failure would leave the user believing a backup exists.
+  if (error)
+    Tell(form, TMsgKind::Error,
+         "The thesaurus could not be copied to " + ShownPath(path) + ": " + error.message());
+}
+
+void CreateTemplateAt(Travoform& form, const std::string& path) {
+  OpenOf(form).CreateTemplate(ThesaurusBaseName(path));
+  Tell(form, TMsgKind::Information, "Template file created: " + ShownPath(path));
+}
+
+void LoadSettingsFrom(Travoform& form, const std::string& path) {
+  TThesaur& thesaurus = OpenOf(form);
+  if (!thesaurus.LoadSettings(ThesaurusBaseName(path))) {
+    Tell(form, TMsgKind::Warning,
+         "Thesaurus " + ShownPath(path) + " could not be accessed. It may be write protected.");
+    return;
+  }
+  Tell(form, TMsgKind::Information, "Settings loaded from " + ShownPath(path));
+  const std::string fileName = thesaurus.FileName();  // outlives the thesaurus being reopened
+  form.OpenThesaurus(fileName);  // the settings in memory are those of the file again
+}
+
+void ShowHelpPage(TPrompter& prompter, const fs::path& page) {
+  const QUrl url = QUrl::fromLocalFile(QFile::decodeName(page.c_str()));
+  // A desktop handler may accept a page that is not there and fail later, out of sight.
+  std::error_code error;
+  if (fs::is_regular_file(page, error) && QDesktopServices::openUrl(url)) return;
+  prompter.Message(TMsgKind::Error, "", HelpFailureText(ToCp1252(url.toString())), TMsgButtons::OK);
+}
+
+// ---- The menu commands ----------------------------------------------------------------------
+
+void OpenCommand(Travoform& form) {
+  QFileDialog& dialog = *form.OpenTheDialog;
+  const QStringList filters = dialog.nameFilters();
+  const TOnScopeExit restore([&] { dialog.setNameFilters(filters); });
+  dialog.setNameFilters(
+      filters + QStringList{QStringLiteral("Text files (*.txt)"),
+                            QStringLiteral("Thesaurus for Graphics Materials files (*.tgm)")});
+  const std::optional<std::string> path = ChosenFile(dialog);
+  if (!path) return;
+  switch (OpenedKindOf(*path)) {
+    case TOpenedKind::Thesaurus:
+      form.OpenThesaurus(*path);
+      return;
+    // The conversions of a delimited text file and of a TGM text file into a new thesaurus start
+    // here; until they are part of the program, these files are recognised and left alone.
+    case TOpenedKind::DelimitedText:
+    case TOpenedKind::TgmText:
+    case TOpenedKind::Other:
+      return;
+  }
+}
+
+void NewCommand(Travoform& form) {
+  const std::optional<std::string> path = ChosenFile(*form.NewTheDialog);
+  if (path) NewThesaurusFrom(form, ProgramFile("template.the"), *path);
+}
+
+void SaveAsCommand(Travoform& form) {
+  const std::optional<std::string> path = ChosenFile(*form.NewTheDialog);
+  if (path) SaveThesaurusAs(form, *path);
+}
+
+void CreateTemplateCommand(Travoform& form) {
+  QFileDialog& dialog = *form.NewTheDialog;
+  const QString title = dialog.windowTitle();
+  const TOnScopeExit restore([&] {
+    dialog.setWindowTitle(title);
+    form.ShowCaption();
+  });
+  dialog.setWindowTitle(QString::fromLatin1(kTemplateCaption));
+  form.setWindowTitle(QString::fromLatin1(kTemplateCaption));
+  const std::optional<std::string> path = ChosenFile(dialog);
+  if (path) CreateTemplateAt(form, *path);
+}
+
+void LoadSettingsCommand(Travoform& form) {
+  const TOnScopeExit restore([&] { form.ShowCaption(); });
+  form.setWindowTitle(QString::fromLatin1(kLoadSettingsCaption));
+  const std::optional<std::string> path = ChosenFile(*form.OpenTheDialog);
+  if (path) LoadSettingsFrom(form, *path);
+}
+
+void HelpCommand(Travoform& form) {
+  ShowHelpPage(form.Prompter(), ProgramFile("ravo32.htm"));
+}
+
+}  // namespace ravo
