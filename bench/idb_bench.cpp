@@ -111,7 +111,9 @@ class TSqliteStatement {
 struct TDataSet {
   std::vector<TBenchRecord> Random;  // generation order
   std::vector<TBenchRecord> Sorted;
-  std::vector<size_t> LookupOrder;  // indexes into Random, shuffled
+  // Every key once, shuffled, stored in that order so that the harness reads its own keys in
+  // sequence: the lookups then measure the engines, not the harness's jumps through Random.
+  std::vector<std::string> LookupKeys;
 };
 
 const TDataSet& DataSet(size_t size) {
@@ -121,9 +123,11 @@ const TDataSet& DataSet(size_t size) {
   TDataSet set;
   set.Random = MakeBenchRecords(size);
   set.Sorted = SortedByKey(set.Random);
-  set.LookupOrder.resize(size);
-  for (size_t i = 0; i < size; ++i) set.LookupOrder[i] = i;
-  std::shuffle(set.LookupOrder.begin(), set.LookupOrder.end(), std::mt19937_64(kBenchSeed + 1));
+  std::vector<size_t> order(size);
+  for (size_t i = 0; i < size; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(kBenchSeed + 1));
+  set.LookupKeys.reserve(size);
+  for (size_t i : order) set.LookupKeys.push_back(set.Random[i].Key);
   return sets.emplace(size, std::move(set)).first->second;
 }
 
@@ -229,8 +233,8 @@ void TidbLookups(benchmark::State& state, size_t size) {
   TIDB db(Prebuilt(size).Tidb.string(), prompter);
   uint64_t checksum = 0;
   for (auto _ : state) {
-    for (size_t i : data.LookupOrder) {
-      if (!db.FindKey(data.Random[i].Key)) throw std::runtime_error("FindKey missed a key");
+    for (const std::string& key : data.LookupKeys) {
+      if (!db.FindKey(key)) throw std::runtime_error("FindKey missed a key");
       checksum += ReadAllData(db);
     }
   }
@@ -246,8 +250,8 @@ void SqliteLookups(benchmark::State& state, size_t size) {
     TSqliteStatement select(db, "SELECT v FROM t WHERE k = ?");
     std::array<uint8_t, 256> value;
     for (auto _ : state) {
-      for (size_t i : data.LookupOrder) {
-        select.BindBlob(1, data.Random[i].Key);
+      for (const std::string& key : data.LookupKeys) {
+        select.BindBlob(1, key);
         if (!select.Step()) throw std::runtime_error("SELECT missed a key");
         select.CopyBlob(0, value);
         benchmark::DoNotOptimize(value);

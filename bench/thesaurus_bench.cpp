@@ -53,7 +53,9 @@ struct TLink {
 struct TWorkload {
   std::vector<std::string> Terms;   // ascending
   std::vector<TLink> Links;         // by ascending from-term, kLinksPerTerm each
-  std::vector<uint32_t> ReadOrder;  // every term once, shuffled
+  // Every term once, shuffled, stored in that order so that the harness reads its own terms in
+  // sequence: the reads then measure the engines, not the harness's jumps through Terms.
+  std::vector<std::string> ReadTerms;
 };
 
 // Pronounceable upper-case words of two to four syllables, the same in every run.
@@ -98,9 +100,11 @@ TWorkload MakeWorkload(size_t termCount) {
       workload.Links.push_back({from, to, k == 0 ? kBroader : kRelated});
     }
   }
-  workload.ReadOrder.resize(termCount);
-  for (uint32_t i = 0; i < n; ++i) workload.ReadOrder[i] = i;
-  std::shuffle(workload.ReadOrder.begin(), workload.ReadOrder.end(), random);
+  std::vector<uint32_t> order(termCount);
+  for (uint32_t i = 0; i < n; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), random);
+  workload.ReadTerms.reserve(termCount);
+  for (const uint32_t term : order) workload.ReadTerms.push_back(workload.Terms[term]);
   return workload;
 }
 
@@ -153,8 +157,8 @@ void BuildThesaurus(const fs::path& file, const TWorkload& workload) {
 size_t ReadThesaurus(TThesaur& thesaurus, const TWorkload& workload) {
   size_t links = 0;
   TStringPairList list;
-  for (const uint32_t term : workload.ReadOrder) {
-    if (!thesaurus.FindKey(workload.Terms[term])) throw std::runtime_error("FindKey missed a term");
+  for (const std::string& term : workload.ReadTerms) {
+    if (!thesaurus.FindKey(term)) throw std::runtime_error("FindKey missed a term");
     list.clear();
     thesaurus.ReadLinks(list);
     links += list.size();
@@ -249,8 +253,7 @@ size_t ReadSqlite(TSqlite& db, const TWorkload& workload) {
   TStatement readLinks(db, "SELECT to_term, linktype FROM links WHERE from_term = ?");
   size_t links = 0;
   std::string target;
-  for (const uint32_t term : workload.ReadOrder) {
-    const std::string& key = workload.Terms[term];
+  for (const std::string& key : workload.ReadTerms) {
     if (!findTerm.Text(1, key).Step()) throw std::runtime_error("SELECT missed a term");
     findTerm.Reset();
     readLinks.Text(1, key);
