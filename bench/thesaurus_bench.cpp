@@ -51,8 +51,8 @@ struct TLink {
 };
 
 struct TWorkload {
-  std::vector<std::string> Terms;   // ascending
-  std::vector<TLink> Links;         // by ascending from-term, kLinksPerTerm each
+  std::vector<std::string> Terms;  // ascending
+  std::vector<TLink> Links;        // by ascending from-term, kLinksPerTerm each
   // Every term once, shuffled, stored in that order so that the harness reads its own terms in
   // sequence: the reads then measure the engines, not the harness's jumps through Terms.
   std::vector<std::string> ReadTerms;
