@@ -360,8 +360,8 @@ struct TPair {
 const TPair kPairs[] = {{"build", TidbBuild, SqliteBuild, kBuildRatioTarget},
                         {"read", TidbRead, SqliteRead, kReadRatioTarget}};
 
-// The machine is shared, so each benchmark runs three times and its best run counts. A build is
-// one iteration a run: at 100,000 terms it takes seconds.
+// The machine is shared, so each benchmark runs several times and its best run counts: a build
+// three times, one iteration a run (at 100,000 terms it takes seconds), a read five times.
 void RegisterAll() {
   for (const size_t size : {kSmallSize, kLargeSize}) {
     for (const TPair& pair : kPairs) {
@@ -369,12 +369,11 @@ void RegisterAll() {
         auto* benchmark = benchmark::RegisterBenchmark(Name(pair.Workload, engine, size).c_str(),
                                                        Guarded, body, size)
                               ->UseRealTime()
-                              ->Unit(benchmark::kMillisecond)
-                              ->Repetitions(3);
+                              ->Unit(benchmark::kMillisecond);
         if (pair.Tidb == TidbBuild)
-          benchmark->Iterations(1);
+          benchmark->Iterations(1)->Repetitions(3);
         else
-          benchmark->MinTime(0.3);
+          benchmark->MinTime(0.3)->Repetitions(5);
       }
     }
   }
