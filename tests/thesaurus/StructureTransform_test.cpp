@@ -13,12 +13,9 @@ class TransformTest : public ThesaurusTest {
  protected:
   void SetUp() override {
     ThesaurusTest::SetUp();
-    th_ = Open();
-    th_->SetReciprocal(1, 2);
-    th_->SetReciprocal(3, 3);
+    th_ = OpenWithLinktypes();
     for (const int16_t linktype : {5, 6, 7})
       th_->SetReciprocal(linktype, static_cast<int16_t>(linktype + 10));
-    th_->SetMnemonic(9, "SN");
   }
 
   // The whole file as it stands, pending writes included.

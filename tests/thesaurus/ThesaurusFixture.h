@@ -21,6 +21,16 @@ class ThesaurusTest : public ScratchDir {
     return std::make_unique<TThesaur>(Path(name), prompter_, lists_);
   }
 
+  // The same, with the linktypes most tests use: BT (1) and NT (2) each other's reciprocal, RT (3)
+  // its own, SN (9) a note linktype without one.
+  std::unique_ptr<TThesaur> OpenWithLinktypes(const std::string& name = "test") {
+    std::unique_ptr<TThesaur> th = Open(name);
+    th->SetReciprocal(1, 2);
+    th->SetReciprocal(3, 3);
+    th->SetMnemonic(9, "SN");
+    return th;
+  }
+
   // The bytes of `key`'s data, or "<none>" when the key is missing.
   static Bytes Data(TThesaur& th, std::string_view key) {
     if (!th.FindKey(key)) return FromString("<none>");

@@ -10,10 +10,7 @@ class LinksTest : public ThesaurusTest {
  protected:
   void SetUp() override {
     ThesaurusTest::SetUp();
-    th_ = Open();
-    th_->SetReciprocal(1, 2);
-    th_->SetReciprocal(3, 3);
-    th_->SetMnemonic(9, "SN");
+    th_ = OpenWithLinktypes();
     th_->SetCompoundReciprocal(1, 4);
   }
   std::unique_ptr<TThesaur> th_;

@@ -14,10 +14,7 @@ class EditLogicTest : public ThesaurusTest {
  protected:
   void SetUp() override {
     ThesaurusTest::SetUp();
-    th_ = Open();
-    th_->SetReciprocal(1, 2);
-    th_->SetReciprocal(3, 3);
-    th_->SetMnemonic(9, "SN");
+    th_ = OpenWithLinktypes();
     th_->SetCompoundReciprocal(1, 4);
     th_->AddIncompatible(1, 3);
     th_->SetLink(1, "CATS", "ANIMALS");
