@@ -78,6 +78,12 @@ class TIDB {
   // Ends a pending write now, so that errors surface to the caller rather than the destructor.
   void Flush();
 
+  // Raises EInOutError, naming the file and the reason, unless the file can grow enough for
+  // `dataBytes` of new data in `chains` new chains and `newKeys` new keys, however the allocator
+  // places them. A change to several keys asks first, so that a full disk stops it before it
+  // writes anything. Writes nothing.
+  void RequireRoomFor(int64_t dataBytes, int chains, int newKeys) const;
+
  protected:
   TPrompter& Prompter() const { return prompter_; }
 

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,9 +114,33 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
 void TMappedFile::Resize(int64_t size) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (size > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
-  if (::ftruncate(fd_, size) != 0) throw EInOutError(ErrorText("Cannot resize", path_, errno));
+  if (size > size_) {
+    // The new pages get their disk blocks now, so that a full disk is an error here and never a
+    // signal when the mapping touches them.
+    const int error = ::posix_fallocate(fd_, size_, size - size_);
+    if (error != 0) {
+      // A reservation that failed part-way may have lengthened the file: give it back its size.
+      [[maybe_unused]] const int restored = ::ftruncate(fd_, size_);
+      throw EInOutError(ErrorText("Cannot write", path_, error));
+    }
+  } else if (::ftruncate(fd_, size) != 0) {
+    throw EInOutError(ErrorText("Cannot resize", path_, errno));
+  }
   size_ = size;
   MapAtLeast(size_);
+}
+
+void TMappedFile::RequireRoom(int64_t bytes) const {
+  if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
+  if (size_ + bytes > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<uint64_t>(size_ + bytes) > limit.rlim_cur)
+    throw EInOutError(ErrorText("Cannot write", path_, EFBIG));
+  struct statvfs fs {};
+  if (::fstatvfs(fd_, &fs) == 0 &&
+      static_cast<uint64_t>(bytes) > static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize)
+    throw EInOutError(ErrorText("Cannot write", path_, ENOSPC));
 }
 
 }  // namespace ravo

@@ -37,8 +37,12 @@ class TMappedFile {
   // Writes bytes at `pos`, growing the file first when they reach past its end. Raises
   // EInOutError on a read-only file or when growing fails.
   void Write(int64_t pos, const void* buf, int64_t count);
-  // Sets the file's size (zero bytes are added when it grows). Raises EInOutError on failure.
+  // Sets the file's size (zero bytes are added when it grows). Growth reserves its disk blocks
+  // first; on failure the file keeps its size and EInOutError names the file and the reason.
   void Resize(int64_t size);
+  // Raises EInOutError, naming the file and the reason, unless the file can grow by `bytes` now
+  // (within the file-size limit and the free space of its file system). Writes nothing.
+  void RequireRoom(int64_t bytes) const;
 
  private:
   void MapAtLeast(int64_t size);
