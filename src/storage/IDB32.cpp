@@ -34,7 +34,8 @@ int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
 TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexing)
     : prompter_(prompter), fileName_(fileName), indexing_(indexing) {
   TMappedFile::OpenResult result = file_.Open(fileName, true);
-  if (!result.Opened && IsAccessDenied(result.Error)) {
+  if (!result.Opened && (IsAccessDenied(result.Error) || result.Error == EWOULDBLOCK)) {
+    inUse_ = result.Error == EWOULDBLOCK;
     result = file_.Open(fileName, false);
   } else if (!result.Opened && result.Error == ENOENT) {
     prompter_.Message(TMsgKind::Information, "About to create new file", "", TMsgButtons::OK);

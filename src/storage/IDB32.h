@@ -40,7 +40,8 @@ enum class TIDBIndexing { WhenSound, Never };
 // message instead of running away.
 class TIDB {
  public:
-  // Opens `fileName`: read-write, or read-only when write access is denied. A missing file is
+  // Opens `fileName`: read-write, or read-only when write access is denied or another process
+  // holds the file for writing (then InUse). A missing file is
   // created (260 zero bytes) after the notice "About to create new file". Any other failure raises
   // EIDBOpenError. `prompter` must outlive the object.
   TIDB(const std::string& fileName, TPrompter& prompter,
@@ -73,6 +74,8 @@ class TIDB {
   bool NoData() const { return noData_; }
   bool EndOfData() const { return endOfData_; }
   bool ReadOnly() const { return file_.ReadOnly(); }
+  // Opened read-only because another process holds the file for writing.
+  bool InUse() const { return inUse_; }
   const std::string& FileName() const { return fileName_; }
 
   // Ends a pending write now, so that errors surface to the caller rather than the destructor.
@@ -163,6 +166,7 @@ class TIDB {
   TPrompter& prompter_;
   std::string fileName_;
   TMappedFile file_;
+  bool inUse_ = false;
 
   // Position: the current block (padded, so that damaged lengths never read outside it), its
   // file position, the entry offset in it and the descent path.

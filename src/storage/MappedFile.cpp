@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/FileLock.h"
 #include "storage/IDBErrors.h"
 
 namespace ravo {
@@ -41,6 +42,10 @@ TMappedFile::OpenResult TMappedFile::Open(const std::string& path, bool writable
     ::close(fd);
     return {false, error};
   }
+  if (writable && !TryLockForWriting(fd)) {
+    ::close(fd);
+    return {false, EWOULDBLOCK};
+  }
   fd_ = fd;
   readOnly_ = !writable;
   size_ = st.st_size;
@@ -59,6 +64,7 @@ TMappedFile::OpenResult TMappedFile::Create(const std::string& path, int64_t siz
   Close();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return {false, errno};
+  TryLockForWriting(fd);  // nobody else can hold the lock of a file made this instant
   fd_ = fd;
   readOnly_ = false;
   size_ = 0;

@@ -20,7 +20,8 @@ class TMappedFile {
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;
 
-  // Opens an existing file for reading and writing, or for reading only.
+  // Opens an existing file for reading and writing, or for reading only. Opening for writing
+  // takes the one-writer lock; when another process holds it the error is EWOULDBLOCK.
   OpenResult Open(const std::string& path, bool writable);
   // Creates a new file (which must not exist) holding `size` zero bytes, open for writing.
   OpenResult Create(const std::string& path, int64_t size);
