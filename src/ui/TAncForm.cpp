@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 
 namespace ravo {
 
@@ -48,11 +49,12 @@ TAncForm::TAncForm(TAncillaryLists& lists, QWidget* parent)
       SuffMemo(NewMemo(QStringLiteral("SuffMemo"), this)),
       lists_(lists) {
   setWindowTitle(QStringLiteral("Ravo32 Ancillary Lists"));
-  resize(398, 160);
+  resize(Scaled(*this, QSize(398, 160)));
   move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
 
   auto* layout = new QGridLayout(this);
-  layout->setContentsMargins(8, 4, 8, 8);
+  const int side = Scaled(*this, 8);
+  layout->setContentsMargins(side, Scaled(*this, 4), side, side);
   layout->addWidget(new QLabel(QStringLiteral("Stoplist:"), this), 0, 0);
   layout->addWidget(new QLabel(QStringLiteral("Suffixes:"), this), 0, 1);
   layout->addWidget(StopMemo, 1, 0);

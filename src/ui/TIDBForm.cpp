@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 
 namespace ravo {
 
@@ -17,7 +18,7 @@ TIDBForm::TIDBForm(QWidget* parent)
       OutputRichEdit(new QTextEdit(this)),
       CloseButton(new QPushButton(QStringLiteral("Close"), this)) {
   setWindowTitle(QStringLiteral("IDB file maintainance"));
-  resize(254, 297);
+  resize(Scaled(*this, QSize(254, 297)));
 
   PathnameEdit->setObjectName(QStringLiteral("PathnameEdit"));
   PathnameEdit->setReadOnly(true);
@@ -30,8 +31,8 @@ TIDBForm::TIDBForm(QWidget* parent)
   OutputRichEdit->setReadOnly(true);
   OutputRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QTextOption option = OutputRichEdit->document()->defaultTextOption();
-  option.setTabs(
-      {QTextOption::Tab(70, QTextOption::LeftTab), QTextOption::Tab(140, QTextOption::LeftTab)});
+  option.setTabs({QTextOption::Tab(Scaled(*OutputRichEdit, 70), QTextOption::LeftTab),
+                  QTextOption::Tab(Scaled(*OutputRichEdit, 140), QTextOption::LeftTab)});
   OutputRichEdit->document()->setDefaultTextOption(option);
 
   CloseButton->setObjectName(QStringLiteral("CloseButton"));
@@ -39,7 +40,8 @@ TIDBForm::TIDBForm(QWidget* parent)
   connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
+  const int margin = Scaled(*this, 8);
+  layout->setContentsMargins(margin, margin, margin, margin);
   layout->addWidget(PathnameEdit);
   layout->addWidget(OutputRichEdit, 1);
   layout->addWidget(CloseButton, 0, Qt::AlignHCenter);

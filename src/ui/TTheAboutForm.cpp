@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "platform/VersionInfo.h"
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 
 namespace ravo {
 
@@ -28,7 +29,7 @@ class TPicture : public QWidget {
            std::function<void(QPainter&, const QRectF&)> paint)
       : QWidget(parent), paint_(std::move(paint)) {
     setObjectName(QString::fromLatin1(name));
-    setGeometry(geometry);
+    setGeometry(Scaled(*this, geometry));
   }
 
  protected:
@@ -86,7 +87,7 @@ void PaintHierarchy(QPainter& painter, const QRectF& area) {
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
+  label->setGeometry(Scaled(*label, geometry));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
@@ -95,7 +96,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRec
 QLabel* NameLabelOf(QWidget* parent) {
   QLabel* label = Label(parent, "NameLabel", QStringLiteral("Ravo32"), QRect(8, 112, 201, 28));
   QFont font = label->font();
-  font.setPixelSize(22);
+  font.setPixelSize(Scaled(*label, 22));
   font.setBold(true);
   label->setFont(font);
   QPalette palette = label->palette();
@@ -120,9 +121,9 @@ TTheAboutForm::TTheAboutForm(TPrompter& prompter, QWidget* parent, std::filesyst
       builtFile_(std::move(builtFile)) {
   setObjectName(QStringLiteral("TheAboutForm"));
   setWindowTitle(QStringLiteral("About Ravo32"));
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Scaled(*this, QSize(kClientWidth, kClientHeight)));
   OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setGeometry(134, 203, 75, 25);
+  OKButton->setGeometry(Scaled(*OKButton, QRect(134, 203, 75, 25)));
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
@@ -44,7 +45,7 @@ TTheClipForm::TTheClipForm(Travoform& main, QWidget* parent)
       main_(main) {
   setObjectName(QStringLiteral("TheClipForm"));
   setWindowTitle(QStringLiteral("Ravo32 clipboard"));
-  resize(245, 162);
+  resize(Scaled(*this, QSize(245, 162)));
   // A hidden main window must not end the program when this one is closed.
   setAttribute(Qt::WA_QuitOnClose, false);
   ClipListBox->setObjectName(QStringLiteral("ClipListBox"));
@@ -111,7 +112,7 @@ void TTheClipForm::ShowItems(int selected) {
     auto* row = new QListWidgetItem(FromCp1252(item), ClipListBox);
     // The view uses the hint's height only when the whole hint is valid.
     const int width = ClipListBox->fontMetrics().horizontalAdvance(row->text());
-    row->setSizeHint(QSize(width, kItemHeight));
+    row->setSizeHint(QSize(width, Scaled(*ClipListBox, kItemHeight)));
   }
   ClipListBox->setCurrentRow(selected);
 }

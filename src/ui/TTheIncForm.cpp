@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "thesaurus/Thesau32.h"
+#include "ui/DesignScale.h"
 #include "ui/LinktypeCommands.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
@@ -29,9 +30,9 @@ QTableWidget* NewGrid(QWidget* parent) {
   grid->setObjectName(QStringLiteral("DrawGrid1"));
   grid->horizontalHeader()->hide();
   grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setDefaultSectionSize(56);
-  grid->verticalHeader()->setMinimumSectionSize(16);
-  grid->verticalHeader()->setDefaultSectionSize(16);
+  grid->horizontalHeader()->setDefaultSectionSize(Scaled(*grid, 56));
+  grid->verticalHeader()->setMinimumSectionSize(Scaled(*grid, 16));
+  grid->verticalHeader()->setDefaultSectionSize(Scaled(*grid, 16));
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,7 +59,7 @@ TTheIncForm::TTheIncForm(Travoform& main, QWidget* parent)
       main_(main) {
   setObjectName(QStringLiteral("TheIncForm"));
   setWindowTitle(QStringLiteral("Ravo32 incompatible linktypes"));
-  resize(267, 244);
+  resize(Scaled(*this, QSize(267, 244)));
   AddButton->setEnabled(false);
   CloseButton->setDefault(true);  // Escape closes the dialog as well
 

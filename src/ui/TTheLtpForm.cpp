@@ -3,12 +3,15 @@
 
 #include <QFont>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/LinktypeCommands.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
@@ -44,17 +47,25 @@ QLabel* NewLabel(const QString& name, QWidget* parent) {
   return label;
 }
 
+// The list shows every style whole without scrolling, and takes what the dialog gains.
 QListWidget* NewArrowStyleList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QStringLiteral("ArrowStyleListBox"));
   QFont arial(QStringLiteral("Arial"));
-  arial.setPixelSize(16);
+  arial.setPixelSize(Scaled(*list, 16));
+  const QFontMetrics metrics(arial);
+  const int itemHeight = std::max(Scaled(*list, 18), metrics.height());
   list->setFont(arial);
   list->setUniformItemSizes(true);
+  int widest = 0;
   for (const char* style : kArrowStyleItems) {
     auto* item = new QListWidgetItem(FromCp1252(style), list);
-    item->setSizeHint(QSize(0, 18));
+    item->setSizeHint(QSize(0, itemHeight));
+    widest = std::max(widest, TextWidth(arial, item->text()));
   }
+  list->setMinimumSize(widest + ItemTextMargin(*list) + 2 * list->frameWidth(),
+                       list->count() * itemHeight + 2 * list->frameWidth());
+  list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   return list;
 }
 
@@ -85,8 +96,10 @@ TTheLtpForm::TTheLtpForm(Travoform& main, QWidget* parent)
       main_(main) {
   setObjectName(QStringLiteral("TheLtpForm"));
   setWindowTitle(QStringLiteral("Editing linktype"));
-  resize(305, 242);
+  resize(Scaled(*this, QSize(305, 242)));
   MnemEdit->setObjectName(QStringLiteral("MnemEdit"));
+  // Mnemonics are a few letters: the edit need not ask for more room than the numbers do.
+  MnemEdit->setMaximumWidth(WeightSpinEdit->sizeHint().width());
   OKButton->setDefault(true);
 
   auto* form = new QFormLayout;
@@ -101,15 +114,20 @@ TTheLtpForm::TTheLtpForm(Travoform& main, QWidget* parent)
   recip->addWidget(RecipMnemLabel, 1);
   form->addRow(BuddyLabel(QStringLiteral("&Reciprocal"), RecipSpinEdit, this), recip);
   form->addRow(BuddyLabel(QStringLiteral("&Weight:"), WeightSpinEdit, this), WeightSpinEdit);
-  form->addRow(BuddyLabel(QStringLiteral("&Arrow style:"), ArrowStyleListBox, this),
-               ArrowStyleListBox);
+  // The arrow styles stand beside the numbers, where all eight show at once.
+  auto* arrows = new QVBoxLayout;
+  arrows->addWidget(BuddyLabel(QStringLiteral("&Arrow style:"), ArrowStyleListBox, this));
+  arrows->addWidget(ArrowStyleListBox, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form, 1);
-  layout->addLayout(buttons);
+  auto* layout = new QGridLayout(this);
+  layout->addLayout(form, 0, 0, Qt::AlignTop);
+  layout->addLayout(arrows, 0, 1);
+  layout->setColumnStretch(1, 1);
+  layout->setRowStretch(0, 1);
+  layout->addLayout(buttons, 1, 0, 1, 2);
 
   connect(CRecipSpinEdit, &QSpinBox::valueChanged, this,
           Guarded([this] { ShowMnemonic(*CRecipMnemLabel, CRecipSpinEdit->value()); }));

@@ -1,5 +1,7 @@
-// TTheProForm: a fixed dialog frame of 245 x 30 pixels holding one progress bar.
+// TTheProForm: a fixed dialog frame of 245 x 30 design pixels holding one progress bar.
 #include "ui/TTheProForm.h"
+
+#include "ui/DesignScale.h"
 
 namespace ravo {
 
@@ -8,12 +10,12 @@ TTheProForm::TTheProForm(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       ProgressBar1(new QProgressBar(this)) {
   setWindowTitle(QStringLiteral("Ravo32 - Processing"));
-  setFixedSize(245, 30);
+  setFixedSize(Scaled(*this, QSize(245, 30)));
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
-  ProgressBar1->setGeometry(8, 7, 229, 16);
+  ProgressBar1->setGeometry(Scaled(*ProgressBar1, QRect(8, 7, 229, 16)));
 }
 
 }  // namespace ravo

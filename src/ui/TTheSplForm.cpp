@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "ui/DesignScale.h"
+
 namespace ravo {
 
 namespace {
@@ -32,6 +34,9 @@ class TLinkedTermsPanel : public QFrame {
     background.setColorAt(0, QColor(255, 251, 243));
     background.setColorAt(1, QColor(235, 222, 204));
     painter.fillRect(contentsRect(), background);
+    // The picture is drawn in design pixels, stretched to the panel.
+    painter.scale(width() / static_cast<double>(kClientWidth),
+                  height() / static_cast<double>(kClientHeight));
 
     const QRectF heading = Node(162, 132, 88, 28);
     const QRectF broader = Node(162, 80, 66, 22);
@@ -50,6 +55,7 @@ class TLinkedTermsPanel : public QFrame {
       DrawTerm(painter, *node, Qt::white, QColor(150, 130, 120));
     }
 
+    painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
     drawFrame(&painter);
   }
@@ -100,13 +106,14 @@ QLabel* MaroonLabel(QWidget* parent, const QString& text, int pixelSize, int top
   auto* label = new QLabel(text, parent);
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
+  font.setPixelSize(Scaled(*parent, pixelSize));
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, kMaroon);
   label->setPalette(palette);
   label->setAlignment(Qt::AlignCenter);
-  label->setGeometry(0, top, kClientWidth, height);  // no background of its own: transparent
+  // No background of its own: transparent.
+  label->setGeometry(Scaled(*parent, QRect(0, top, kClientWidth, height)));
   return label;
 }
 
@@ -119,7 +126,7 @@ TTheSplForm::TTheSplForm(QWidget* parent)
       TaglineLabel(MaroonLabel(BevelPanel,
                                QStringLiteral("Thesaurus maintenance package for Windows \u00AE"),
                                13, 216, 20)) {
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Scaled(*this, QSize(kClientWidth, kClientHeight)));
   BevelPanel->setGeometry(rect());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());

@@ -5,6 +5,7 @@
 #include <QValidator>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/EditLogic.h"
 #include "ui/TermsBrowsing.h"
 
@@ -59,7 +60,7 @@ void SetEditText(QLineEdit& edit, const std::string& text) {
 
 void SetUpTermEdit(QLineEdit& edit, const char* name, const QRect& geometry) {
   edit.setObjectName(QString::fromLatin1(name));
-  edit.setGeometry(geometry);
+  edit.setGeometry(Scaled(edit, geometry));
   QFont bold = edit.font();
   bold.setBold(true);
   edit.setFont(bold);
@@ -69,10 +70,10 @@ void SetUpTermEdit(QLineEdit& edit, const char* name, const QRect& geometry) {
 void SetUpOKCancel(QPushButton& ok, QPushButton& cancel, int right, int top) {
   constexpr int kWidth = 75, kHeight = 25, kGap = 9;
   ok.setObjectName(QStringLiteral("OKButton"));
-  ok.setGeometry(right - 2 * kWidth - kGap, top, kWidth, kHeight);
+  ok.setGeometry(Scaled(ok, QRect(right - 2 * kWidth - kGap, top, kWidth, kHeight)));
   ok.setDefault(true);
   cancel.setObjectName(QStringLiteral("CancelButton"));
-  cancel.setGeometry(right - kWidth, top, kWidth, kHeight);
+  cancel.setGeometry(Scaled(cancel, QRect(right - kWidth, top, kWidth, kHeight)));
 }
 
 TTheTermForm::TTheTermForm(QWidget* parent)
@@ -82,7 +83,7 @@ TTheTermForm::TTheTermForm(QWidget* parent)
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this)) {
   setObjectName(QStringLiteral("TheTermForm"));
   setWindowTitle(QStringLiteral("Ravo32 add term"));
-  setFixedSize(326, 80);
+  setFixedSize(Scaled(*this, QSize(326, 80)));
 
   SetUpTermEdit(*TermEdit, "TermEdit", QRect(6, 8, 313, 21));
   SetUpOKCancel(*OKButton, *CancelButton, 319, 44);

@@ -17,10 +17,11 @@ bool HasUpperCaseInput(const QLineEdit& edit);
 // while the edit has upper-case input.
 void SetEditText(QLineEdit& edit, const std::string& text);
 
-// The look the dialogs give a term edit: named, placed, bold, with upper-case input.
+// The look the dialogs give a term edit: named, placed at the design rectangle `geometry` scaled to
+// its font, bold, with upper-case input.
 void SetUpTermEdit(QLineEdit& edit, const char* name, const QRect& geometry);
 // Names the dialog's OK and Cancel buttons and places them side by side, Cancel's right edge at
-// `right`; OK is the default button.
+// `right` and their tops at `top` (design pixels, scaled to their font); OK is the default button.
 void SetUpOKCancel(QPushButton& ok, QPushButton& cancel, int right, int top);
 
 // One bold upper-case edit with OK and Cancel. Each command sets the caption (by default

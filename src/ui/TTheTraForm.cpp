@@ -17,6 +17,7 @@
 
 #include "thesaurus/StructureTransform.h"
 #include "thesaurus/Thesau32.h"
+#include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
 
@@ -108,16 +109,26 @@ QComboBox* NewTransformationComboBox(QWidget* parent) {
   return combo;
 }
 
-void ArrangeGrid(QTableWidget& grid) {
+// The grid's design columns scaled to its font; the transformation's column is at least as wide
+// as the longest name `names` offers, so that no name is cut.
+void ArrangeGrid(QTableWidget& grid, const QComboBox& names) {
   grid.setObjectName(QStringLiteral("DrawGrid1"));
   grid.horizontalHeader()->hide();
   grid.verticalHeader()->hide();
-  grid.horizontalHeader()->setMinimumSectionSize(kColumnWidths[0]);
+  grid.horizontalHeader()->setMinimumSectionSize(Scaled(grid, kColumnWidths[0]));
   for (int column = 0; column < grid.columnCount(); ++column) {
-    grid.setColumnWidth(column, kColumnWidths[column]);
+    grid.setColumnWidth(column, Scaled(grid, kColumnWidths[column]));
   }
-  grid.verticalHeader()->setMinimumSectionSize(kRowHeight);
-  grid.verticalHeader()->setDefaultSectionSize(kRowHeight);
+  for (int i = 0; i < names.count(); ++i) {
+    const int needed = TextWidth(grid.font(), names.itemText(i)) + ItemTextMargin(grid);
+    grid.setColumnWidth(1, std::max(grid.columnWidth(1), needed));
+  }
+  int columnsWidth = 2 * grid.frameWidth();
+  for (int column = 0; column < grid.columnCount(); ++column)
+    columnsWidth += grid.columnWidth(column);
+  grid.setMinimumWidth(columnsWidth);
+  grid.verticalHeader()->setMinimumSectionSize(Scaled(grid, kRowHeight));
+  grid.verticalHeader()->setDefaultSectionSize(Scaled(grid, kRowHeight));
   grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid.setShowGrid(true);
   grid.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,8 +157,8 @@ TTheTraForm::TTheTraForm(Travoform& mainWindow, QWidget* parent)
       mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("TheTraForm"));
   setWindowTitle(QStringLiteral("Ravo32 - Structure transformation"));
-  resize(360, 243);
-  ArrangeGrid(*DrawGrid1);
+  resize(Scaled(*this, QSize(360, 243)));
+  ArrangeGrid(*DrawGrid1, *TraTypeComboBox);
   AddButton->setObjectName(QStringLiteral("AddButton"));
   DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
   ApplyButton->setObjectName(QStringLiteral("ApplyButton"));

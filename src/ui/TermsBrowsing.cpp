@@ -20,8 +20,8 @@ unsigned char ByteAt(std::string_view text, size_t i) {
 
 }  // namespace
 
-int TermsPageSize(int listHeight) {
-  return std::max(0, listHeight) / (kTermsItemHeight + 1);
+int TermsPageSize(int listHeight, int itemHeight) {
+  return std::max(0, listHeight) / (std::max(1, itemHeight) + 1);
 }
 
 std::string ListItemText(std::string_view term) {

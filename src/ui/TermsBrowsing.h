@@ -12,13 +12,13 @@ namespace ravo {
 
 class TThesaur;
 
-inline constexpr int kTermsItemHeight = 13;  // pixels of one row of the terms list
+inline constexpr int kTermsItemHeight = 13;  // design pixels of one row of the terms list
 inline constexpr int kTermsScrollMin = 0;
 inline constexpr int kTermsScrollMax = 100;
 
-// The number of whole rows that fit in a terms list `listHeight` pixels high (a row and its
-// separating pixel).
-int TermsPageSize(int listHeight);
+// The number of whole rows `itemHeight` pixels high that fit in a terms list `listHeight` pixels
+// high (a row and its separating pixel).
+int TermsPageSize(int listHeight, int itemHeight = kTermsItemHeight);
 
 // The text of a terms-list item: the term with a byte 1 appended when its last byte is 0, since
 // widget text was once cut at byte 0.

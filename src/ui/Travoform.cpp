@@ -20,11 +20,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <utility>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/EditCommands.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
@@ -46,6 +48,7 @@ constexpr int kLinkPanelWidth = 17;
 constexpr int kLinkButtonHeight = 25;
 constexpr int kMnemonicColumnWidth = 40;
 constexpr int kTextColumnWidth = 101;
+constexpr int kTermsListWidth = 150;  // where the list starts; the grid has the rest
 constexpr int kDefaultRowHeight = 16;
 
 const char* const kOpenError = "Error in accessing thesaurus. It may be read only.";
@@ -136,11 +139,11 @@ Travoform::Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncill
 Travoform::~Travoform() = default;
 
 void Travoform::ArrangeControls() {
-  resize(kDesignWidth, kDesignHeight);
+  resize(Scaled(*this, QSize(kDesignWidth, kDesignHeight)));
 
   TopPanel->setObjectName(QStringLiteral("TopPanel"));
   HeadTermEdit->setObjectName(QStringLiteral("HeadTermEdit"));
-  HeadTermEdit->setFixedWidth(kHeadTermEditWidth);
+  HeadTermEdit->setFixedWidth(Scaled(*HeadTermEdit, kHeadTermEditWidth));
   HeadTermEdit->setFont(Bold(HeadTermEdit->font()));
   HeadTermEdit->setToolTip(QStringLiteral("Current heading term or term to add or seek"));
   TypeInUpperCase(HeadTermEdit);
@@ -155,10 +158,11 @@ void Travoform::ArrangeControls() {
   LinkButton->setObjectName(QStringLiteral("LinkButton"));
   LinkButton->setText(QStringLiteral("&<--"));
   LinkButton->setFont(Bold(LinkButton->font()));
-  LinkButton->setFixedSize(kLinkPanelWidth, kLinkButtonHeight);
+  const int linkWidth = std::max(Scaled(*LinkButton, kLinkPanelWidth), CaptionWidth(*LinkButton));
+  LinkButton->setFixedSize(linkWidth, Scaled(*LinkButton, kLinkButtonHeight));
   LinkButton->setToolTip(QStringLiteral("Make link"));
   LinkPanel->setObjectName(QStringLiteral("LinkPanel"));
-  LinkPanel->setFixedWidth(kLinkPanelWidth);
+  LinkPanel->setFixedWidth(linkWidth);
   auto* linkLayout = new QVBoxLayout(LinkPanel);
   linkLayout->setContentsMargins(0, 0, 0, 0);
   linkLayout->addWidget(LinkButton);
@@ -170,9 +174,9 @@ void Travoform::ArrangeControls() {
   RefsDrawGrid->horizontalHeader()->hide();
   RefsDrawGrid->verticalHeader()->hide();
   RefsDrawGrid->verticalHeader()->setMinimumSectionSize(1);
-  RefsDrawGrid->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-  RefsDrawGrid->setColumnWidth(0, kMnemonicColumnWidth);
-  RefsDrawGrid->setColumnWidth(1, kTextColumnWidth);
+  RefsDrawGrid->verticalHeader()->setDefaultSectionSize(Scaled(*RefsDrawGrid, kDefaultRowHeight));
+  RefsDrawGrid->setColumnWidth(0, Scaled(*RefsDrawGrid, kMnemonicColumnWidth));
+  RefsDrawGrid->setColumnWidth(1, Scaled(*RefsDrawGrid, kTextColumnWidth));
   RefsDrawGrid->setShowGrid(true);
   RefsDrawGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   RefsDrawGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -193,20 +197,23 @@ void Travoform::ArrangeControls() {
   TermsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TermsScrollBar->setObjectName(QStringLiteral("TermsScrollBar"));
   TermsScrollBar->setRange(kTermsScrollMin, kTermsScrollMax);
-  TermsScrollBar->setFixedWidth(kScrollBarWidth);
+  TermsScrollBar->setFixedWidth(Scaled(*TermsScrollBar, kScrollBarWidth));
   TermsScrollBar->setToolTip(QStringLiteral("Terms in thesaurus"));
 
   // From the right edge: the scroll bar, the terms list, the splitter, the link panel; the grid
-  // fills what is left.
+  // fills what is left, at least the width of its two design columns.
   auto* refsSide = new QWidget;
   LayOutRow(refsSide, 0, {{RefsDrawGrid, 1}, {LinkPanel, 0}});
-  const int refsWidth = kMnemonicColumnWidth + kTextColumnWidth + 4 + kLinkPanelWidth;
-  SetUpSplitter(Splitter1, "Splitter1", 1, {refsSide, TermsListBox}, 0,
-                {refsWidth, kDesignWidth - refsWidth - kScrollBarWidth});
+  const int termsWidth = Scaled(*this, kTermsListWidth);
+  const int refsWidth =
+      std::max(Scaled(*this, kMnemonicColumnWidth + kTextColumnWidth + 4) + linkWidth,
+               width() - termsWidth - TermsScrollBar->width() - Splitter1->handleWidth());
+  SetUpSplitter(Splitter1, "Splitter1", 1, {refsSide, TermsListBox}, 0, {refsWidth, termsWidth});
   auto* browsing = new QWidget;
   LayOutRow(browsing, 0, {{Splitter1, 1}, {TermsScrollBar, 0}});
+  const int topHeight = Scaled(*this, kTopPanelHeight);
   SetUpSplitter(Splitter2, "Splitter2", 3, {TopPanel, browsing}, 1,
-                {kTopPanelHeight, kDesignHeight - kTopPanelHeight});
+                {topHeight, height() - topHeight});
   setCentralWidget(Splitter2);
 
   for (QObject* watched :

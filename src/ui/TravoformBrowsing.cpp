@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
 #include "ui/RefsGridDelegate.h"
@@ -46,12 +47,13 @@ void Travoform::FillTermsList() {
   const QSignalBlocker quiet(TermsListBox);  // moving the selection here is no List click
   TermsPage.clear();
   TermsListBox->clear();
-  const int n = TermsPageSize(TermsListBox->height());
+  const int itemHeight = Scaled(*TermsListBox, kTermsItemHeight);
+  const int n = TermsPageSize(TermsListBox->height(), itemHeight);
   if (ListTerm.empty()) ListTerm = " ";
   thesaurus_->GetTermsPage(ListTerm, n, TermsPage);
   for (const std::string& term : TermsPage) {
     auto* item = new QListWidgetItem(FromCp1252(ListItemText(term)));
-    item->setSizeHint(QSize(TermsListBox->viewport()->width(), kTermsItemHeight));
+    item->setSizeHint(QSize(TermsListBox->viewport()->width(), itemHeight));
     TermsListBox->addItem(item);
   }
   const int i = FirstIndexNotLess(TermsPage, ListTerm);
@@ -178,7 +180,7 @@ void Travoform::SizeRefRows() {
   const int textWidth =
       std::max(1, RefsDrawGrid->viewport()->width() - RefsDrawGrid->columnWidth(0) - 2);
   RefsDrawGrid->setColumnWidth(1, textWidth);
-  if (rows == 0) RefsDrawGrid->setRowHeight(0, kBlankRowHeight);
+  if (rows == 0) RefsDrawGrid->setRowHeight(0, Scaled(*RefsDrawGrid, kBlankRowHeight));
   for (int i = 0; i < rows; ++i) {
     const QString text = FromCp1252(ShownText(RefList[static_cast<size_t>(i)].Text));
     RefsDrawGrid->setRowHeight(

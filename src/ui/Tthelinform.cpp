@@ -8,6 +8,7 @@
 
 #include "thesaurus/Thesau32.h"
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/EditLogic.h"
 #include "ui/RavoApplication.h"
 #include "ui/TTheTermForm.h"
@@ -31,22 +32,22 @@ Tthelinform::Tthelinform(Travoform& main, QWidget* parent)
       CancelButton(new QPushButton(QStringLiteral("Cancel"), this)),
       main_(main) {
   setObjectName(QStringLiteral("thelinform"));
-  setFixedSize(435, 137);
+  setFixedSize(Scaled(*this, QSize(435, 137)));
 
   SetUpTermEdit(*Term1Edit, "Term1Edit", QRect(8, 8, 419, 21));
   Term1Edit->setToolTip(QStringLiteral("Heading term"));
 
   // Linktypes are 16-bit numbers wherever the thesaurus takes them.
   LinktypeSpinEdit->setObjectName(QStringLiteral("LinktypeSpinEdit"));
-  LinktypeSpinEdit->setGeometry(8, 40, 65, 22);
+  LinktypeSpinEdit->setGeometry(Scaled(*LinktypeSpinEdit, QRect(8, 40, 65, 22)));
   LinktypeSpinEdit->setRange(std::numeric_limits<int16_t>::min(),
                              std::numeric_limits<int16_t>::max());
   MnemLabel->setObjectName(QStringLiteral("MnemLabel"));
-  MnemLabel->setGeometry(82, 40, 345, 22);
+  MnemLabel->setGeometry(Scaled(*MnemLabel, QRect(82, 40, 345, 22)));
   MnemLabel->setTextFormat(Qt::PlainText);
 
   Term2Edit->setObjectName(QStringLiteral("Term2Edit"));
-  Term2Edit->setGeometry(8, 72, 419, 21);
+  Term2Edit->setGeometry(Scaled(*Term2Edit, QRect(8, 72, 419, 21)));
   Term2Edit->setMaxLength(kReferenceLength);
 
   SetUpOKCancel(*OKButton, *CancelButton, 427, 104);

@@ -16,6 +16,7 @@
 
 #include "UiTest.h"
 #include "platform/VersionInfo.h"
+#include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
 
@@ -74,8 +75,8 @@ class AboutFormTest : public TWindowTest {
 TEST_F(AboutFormTest, EachShowingSetsTheSixLinesFromTheBuiltFilesTime) {
   TTheAboutForm box(TRavoApplication::Instance().Prompter(), nullptr, built_);
   EXPECT_EQ(box.windowTitle(), QStringLiteral("About Ravo32"));
-  EXPECT_EQ(box.size(), QSize(217, 237));
-  EXPECT_EQ(box.VersionLabel->pos(), QPoint(8, 8));
+  EXPECT_EQ(box.size(), Scaled(box, QSize(217, 237)));
+  EXPECT_EQ(box.VersionLabel->pos(), Scaled(box, QRect(8, 8, 0, 0)).topLeft());
   EXPECT_EQ(box.OKButton->text(), QStringLiteral("OK"));
 
   SetBuiltTime(3, 500);

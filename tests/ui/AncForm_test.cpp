@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "support/TestFiles.h"
+#include "ui/DesignScale.h"
 
 namespace ravo {
 namespace {
@@ -46,7 +47,7 @@ class TAncFormTest : public testing::ScratchDir {
 TEST_F(TAncFormTest, IsACentredWindowWithTwoLabelledMemos) {
   TAncForm form(lists_);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Ravo32 Ancillary Lists"));
-  EXPECT_EQ(form.size(), QSize(398, 160));
+  EXPECT_EQ(form.size(), Scaled(form, QSize(398, 160)));
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_LE((form.geometry().center() - screen.center()).manhattanLength(), 2);
   EXPECT_FALSE(form.isVisible());

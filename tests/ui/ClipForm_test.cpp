@@ -15,6 +15,7 @@
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
 #include "thesaurus/Thesau32.h"
+#include "ui/DesignScale.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
 
@@ -70,7 +71,7 @@ class TClipFormTest : public TWindowTest {
 
 TEST_F(TClipFormTest, IsANonModalWindowWithOneEditMenu) {
   EXPECT_EQ(clip_.windowTitle(), QStringLiteral("Ravo32 clipboard"));
-  EXPECT_EQ(clip_.size(), QSize(245, 162));
+  EXPECT_EQ(clip_.size(), Scaled(clip_, QSize(245, 162)));
   EXPECT_EQ(clip_.windowModality(), Qt::NonModal);
   const QList<QAction*> menus = clip_.menuBar()->actions();
   ASSERT_EQ(menus.size(), 1);
@@ -194,7 +195,8 @@ TEST_F(TClipFormTest, DoubleClickShowsAStoredItemAsHeading) {
   clip_.ClipTerm("HEAT");
   clip_.ClipTerm("NOWHERE");
   clip_.show();
-  EXPECT_EQ(clip_.ClipListBox->visualItemRect(clip_.ClipListBox->item(1)).height(), 13);
+  EXPECT_EQ(clip_.ClipListBox->visualItemRect(clip_.ClipListBox->item(1)).height(),
+            Scaled(clip_, 13));
   auto doubleClick = [&](int row) {
     Select(row);
     QWidget* viewport = clip_.ClipListBox->viewport();

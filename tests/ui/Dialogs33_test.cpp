@@ -10,6 +10,7 @@
 
 #include "UiTest.h"
 #include "thesaurus/theanc32.h"
+#include "ui/DesignScale.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
@@ -31,8 +32,8 @@ class TermFormTest : public TUiTest {
 
 TEST_F(TermFormTest, IsABoldUpperCaseEditWithOKAndCancel) {
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Ravo32 add term"));
-  EXPECT_EQ(form.size(), QSize(326, 80));
-  EXPECT_EQ(form.TermEdit->width(), 313);
+  EXPECT_EQ(form.size(), Scaled(form, QSize(326, 80)));
+  EXPECT_EQ(form.TermEdit->width(), Scaled(form, QRect(6, 8, 313, 21)).width());
   EXPECT_TRUE(form.TermEdit->font().bold());
   EXPECT_TRUE(form.OKButton->isDefault());
   EXPECT_EQ(form.OKButton->text(), QStringLiteral("OK"));
@@ -85,7 +86,7 @@ TEST(TthelinformLayout, HoldsTheHeadingTheLinktypeAndTheReference) {
   TAncillaryLists lists;
   Travoform main(windows, prompter, lists);
   Tthelinform form(main);
-  EXPECT_EQ(form.size(), QSize(435, 137));
+  EXPECT_EQ(form.size(), Scaled(form, QSize(435, 137)));
   EXPECT_EQ(form.Term1Edit->toolTip(), QStringLiteral("Heading term"));
   EXPECT_TRUE(form.Term1Edit->font().bold());
   EXPECT_TRUE(HasUpperCaseInput(*form.Term1Edit));

@@ -11,6 +11,7 @@
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
 #include "thesaurus/Thesau32.h"
+#include "ui/DesignScale.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
 #include "ui/Travoform.h"
@@ -90,7 +91,7 @@ TEST_F(TLinktypeFormsTest, DefineLinktypeRefusesLinktypeZeroAndNoThesaurusWithou
 
 TEST_F(TLinktypeFormsTest, TheDialogShowsTheCurrentLinktypeAndOKStoresItsValues) {
   EXPECT_EQ(ltp_.windowTitle(), QStringLiteral("Editing linktype"));
-  EXPECT_EQ(ltp_.size(), QSize(305, 242));
+  EXPECT_EQ(ltp_.size(), Scaled(ltp_, QSize(305, 242)));
   main_.SetCurrentLinktype(1);
   Define([&] {
     EXPECT_TRUE(ltp_.isModal());
@@ -159,10 +160,12 @@ TEST_F(TLinktypeFormsTest, ArrowStylesAreEightItemsInSixteenPixelArial) {
   ASSERT_EQ(list.count(), 8);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(list.item(i)->text(), items[i]) << i;
-    EXPECT_EQ(list.item(i)->sizeHint().height(), 18);
+    // At least the scaled design height, and a whole line of the list's font.
+    EXPECT_EQ(list.item(i)->sizeHint().height(),
+              std::max(Scaled(ltp_, 18), QFontMetrics(list.font()).height()));
   }
   EXPECT_EQ(list.font().family(), QStringLiteral("Arial"));
-  EXPECT_EQ(list.font().pixelSize(), 16);
+  EXPECT_EQ(list.font().pixelSize(), Scaled(ltp_, 16));
   EXPECT_EQ(ltp_.CRecipSpinEdit->maximum(), 255);
   EXPECT_EQ(ltp_.RecipSpinEdit->minimum(), 0);
 }
@@ -183,7 +186,7 @@ TEST_F(TLinktypeFormsTest, KeywordLinktypeAsksAndSavesTheCurrentLinktype) {
 
 TEST_F(TLinktypeFormsTest, IncompatiblePairsAreAddedSortedAndDeletedByTheCurrentRow) {
   EXPECT_EQ(inc_.windowTitle(), QStringLiteral("Ravo32 incompatible linktypes"));
-  EXPECT_EQ(inc_.size(), QSize(267, 244));
+  EXPECT_EQ(inc_.size(), Scaled(inc_, QSize(267, 244)));
   EXPECT_FALSE(inc_.AddButton->isEnabled());
   inc_.show();
   EXPECT_EQ(Rows(*inc_.DrawGrid1), QStringList{QString()});  // one blank row remains

@@ -9,6 +9,7 @@
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
 #include "support/TestFiles.h"
+#include "ui/DesignScale.h"
 #include "ui/TIDBNewForm.h"
 
 namespace ravo {
@@ -20,7 +21,7 @@ using testing::ReadFileBytes;
 TEST(TIDBForm, HasItsCaptionSizeAndThreeControls) {
   TIDBForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("IDB file maintainance"));
-  EXPECT_EQ(form.size(), QSize(254, 297));
+  EXPECT_EQ(form.size(), Scaled(form, QSize(254, 297)));
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("PathnameEdit")), form.PathnameEdit);
   EXPECT_EQ(form.findChild<QTextEdit*>(QStringLiteral("OutputRichEdit")), form.OutputRichEdit);
@@ -82,8 +83,8 @@ TEST_F(TIDBNewFormTest, PackShowsTheWindowReportsInItAndReplacesTheFile) {
   // The statistics line up at the window's two tab stops, also after the report was cleared.
   const QList<QTextOption::Tab> tabs = form.OutputRichEdit->document()->defaultTextOption().tabs();
   ASSERT_EQ(tabs.size(), 2);
-  EXPECT_EQ(tabs[0].position, 70);
-  EXPECT_EQ(tabs[1].position, 140);
+  EXPECT_EQ(tabs[0].position, Scaled(form, 70));
+  EXPECT_EQ(tabs[1].position, Scaled(form, 140));
 }
 
 TEST_F(TIDBNewFormTest, DamagedFileAsksAndNoKeepsTheOldFile) {

@@ -14,6 +14,7 @@
 
 #include "UiTest.h"
 #include "thesaurus/Thesau32.h"
+#include "ui/DesignScale.h"
 #include "ui/TTheProForm.h"
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
@@ -108,7 +109,7 @@ class TraFormTest : public TWindowTest {
 TEST_F(TraFormTest, TheWindowStartsWithItsControlsAndOneBlankRow) {
   EXPECT_EQ(tra_.objectName(), QStringLiteral("TheTraForm"));
   EXPECT_EQ(tra_.windowTitle(), QStringLiteral("Ravo32 - Structure transformation"));
-  EXPECT_EQ(tra_.size(), QSize(360, 243));
+  EXPECT_EQ(tra_.size(), Scaled(tra_, QSize(360, 243)));
   ASSERT_EQ(tra_.TraTypeComboBox->count(), 2);
   EXPECT_EQ(tra_.TraTypeComboBox->itemText(0), QStringLiteral("Delete link 3"));
   EXPECT_EQ(tra_.TraTypeComboBox->itemText(1), QStringLiteral("Make virtual node"));
@@ -122,8 +123,15 @@ TEST_F(TraFormTest, TheWindowStartsWithItsControlsAndOneBlankRow) {
   EXPECT_FALSE(tra_.AddButton->isEnabled());
   EXPECT_TRUE(tra_.CloseButton->isDefault());
   ASSERT_EQ(grid().columnCount(), 5);
+  // The transformation's column may be wider, so that its longest name shows whole.
   const int widths[] = {23, 71, 51, 47, 51};
-  for (int column = 0; column < 5; ++column) EXPECT_EQ(grid().columnWidth(column), widths[column]);
+  for (int column = 0; column < 5; ++column) {
+    if (column == 1) {
+      EXPECT_GE(grid().columnWidth(column), Scaled(grid(), widths[column]));
+    } else {
+      EXPECT_EQ(grid().columnWidth(column), Scaled(grid(), widths[column]));
+    }
+  }
   EXPECT_FALSE(grid().horizontalHeader()->isVisible());
   EXPECT_FALSE(grid().verticalHeader()->isVisible());
   EXPECT_EQ(grid().selectionBehavior(), QAbstractItemView::SelectRows);
@@ -131,7 +139,7 @@ TEST_F(TraFormTest, TheWindowStartsWithItsControlsAndOneBlankRow) {
 
   tra_.show();
   EXPECT_EQ(Rows(), QStringList{QString()});
-  EXPECT_EQ(grid().rowHeight(0), 16);
+  EXPECT_EQ(grid().rowHeight(0), Scaled(grid(), 16));
   EXPECT_EQ(grid().currentRow(), 0);
   EXPECT_TRUE(tra_.DeleteButton->isEnabled());
   EXPECT_TRUE(tra_.ApplyButton->isEnabled());
@@ -179,11 +187,12 @@ TEST_F(TraFormTest, APressInColumnZeroSwitchesTheRuleOfTheRowAndSavesAtOnce) {
   EXPECT_EQ(grid().currentRow(), 1);
   EXPECT_EQ(StoredRules(), (TTraRuleList{kDeleteLink3On, kVirtualNodeOff}));
 
-  Click(0, 23);  // the first pixel of column 1 only moves the current row
+  const int columnOne = Scaled(grid(), 23);  // where column 0 of 23 design pixels ends
+  Click(0, columnOne);  // the first pixel of column 1 only moves the current row
   EXPECT_EQ(grid().currentRow(), 0);
   Click(0, 100);
   EXPECT_EQ(StoredRules(), (TTraRuleList{kDeleteLink3On, kVirtualNodeOff}));
-  Click(0, 22);
+  Click(0, columnOne - 1);
   Click(1, 0);
   EXPECT_EQ(StoredRules(), (TTraRuleList{kDeleteLink3Off, kVirtualNodeOn}));
 }

@@ -29,6 +29,7 @@
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
 #include "ui/Cp1252.h"
+#include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TIDBNewForm.h"
 #include "ui/TTheClipForm.h"
@@ -219,9 +220,10 @@ class TravoformTest : public TUiTest {
     return MakeThesaurus("alphabet.the", terms);
   }
 
-  // Shows the window with its terms list `height` pixels high.
-  void ShowWithListHeight(int height) {
+  // Shows the window with its terms list `designHeight` design pixels high.
+  void ShowWithListHeight(int designHeight) {
     form_->show();
+    const int height = Scaled(*form_->TermsListBox, designHeight);
     for (int i = 0; i < 3 && form_->TermsListBox->height() != height; ++i) {
       form_->resize(form_->width(), form_->height() + height - form_->TermsListBox->height());
       QApplication::processEvents();

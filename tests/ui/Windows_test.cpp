@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "ui/DesignScale.h"
 #include "ui/TTheProForm.h"
 #include "ui/TTheSplForm.h"
 
@@ -16,7 +17,7 @@ namespace {
 TEST(TTheProForm, IsAFixedAlwaysOnTopDialogWithOneBar) {
   TTheProForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Ravo32 - Processing"));
-  EXPECT_EQ(form.size(), QSize(245, 30));
+  EXPECT_EQ(form.size(), Scaled(form, QSize(245, 30)));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(form.windowType(), Qt::Dialog);
@@ -31,7 +32,7 @@ TEST(TTheSplForm, IsABorderlessCentredWindowWithItsLabelsOverAPicture) {
   TTheSplForm splash;
   EXPECT_TRUE(splash.isVisible());
   EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_EQ(splash.size(), QSize(325, 248));
+  EXPECT_EQ(splash.size(), Scaled(splash, QSize(325, 248)));
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_LE((splash.geometry().center() - screen.center()).manhattanLength(), 1);
 
@@ -45,7 +46,7 @@ TEST(TTheSplForm, IsABorderlessCentredWindowWithItsLabelsOverAPicture) {
   };
   for (const auto& l : labels) {
     EXPECT_EQ(l.label->text(), l.text);
-    EXPECT_EQ(l.label->font().pixelSize(), l.pixelSize);
+    EXPECT_EQ(l.label->font().pixelSize(), Scaled(splash, l.pixelSize));
     EXPECT_EQ(l.label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     EXPECT_FALSE(l.label->autoFillBackground());
     EXPECT_TRUE(splash.rect().contains(l.label->geometry()));
