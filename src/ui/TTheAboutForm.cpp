@@ -22,12 +22,12 @@ constexpr int kClientHeight = 237;
 const QColor kMaroon(128, 0, 0);
 const QColor kPaper(255, 248, 236);
 
-// A picture drawn by `paint` onto its own client area.
+// A picture drawn by `paint` onto its own client area, in design pixels stretched to the area.
 class TPicture : public QWidget {
  public:
   TPicture(QWidget* parent, const char* name, const QRect& geometry,
            std::function<void(QPainter&, const QRectF&)> paint)
-      : QWidget(parent), paint_(std::move(paint)) {
+      : QWidget(parent), design_(geometry.size()), paint_(std::move(paint)) {
     setObjectName(QString::fromLatin1(name));
     setGeometry(Scaled(*this, geometry));
   }
@@ -36,10 +36,13 @@ class TPicture : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint_(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.scale(width() / static_cast<double>(design_.width()),
+                  height() / static_cast<double>(design_.height()));
+    paint_(painter, QRectF(QPointF(0, 0), design_).adjusted(0.5, 0.5, -0.5, -0.5));
   }
 
  private:
+  QSize design_;
   std::function<void(QPainter&, const QRectF&)> paint_;
 };
 
