@@ -41,6 +41,7 @@ class AboutFormTest : public TWindowTest {
  protected:
   void SetUp() override {
     TWindowTest::SetUp();
+    built_ = Path("ravo32");  // the scratch folder exists only from here on
     std::ofstream(built_) << "program";
   }
   // Gives the built file the local time `day` May 2004, 10:20:30 and `millisecond`.
@@ -69,7 +70,7 @@ class AboutFormTest : public TWindowTest {
     return shown;
   }
 
-  const std::string built_ = Path("ravo32");
+  std::string built_;
 };
 
 TEST_F(AboutFormTest, EachShowingSetsTheSixLinesFromTheBuiltFilesTime) {
