@@ -213,8 +213,9 @@ const TDamage kDamages[] = {
        t.SetInt32(second, t.Layout().FreeHead);
      },
      false},  // the first allocations hand both records out before any walk meets the loop
-    {"FreeListPastTheEnd", [](auto& t) { t.SetInt32(0, t.Layout().Size + 7); }, true},
-    {"TruncatedToNothing", [](auto& t) { t.Truncate(0); }, true},
+    // Opened read-only with the message of a damaged file instead.
+    {"FreeListPastTheEnd", [](auto& t) { t.SetInt32(0, t.Layout().Size + 7); }, false},
+    {"TruncatedToNothing", [](auto& t) { t.Truncate(0); }, false},  // becomes a new file
     {"TruncatedInsideTheHeader", [](auto& t) { t.Truncate(3); }, true},
     {"TruncatedInsideTheRoot", [](auto& t) { t.Truncate(100); }, true},
     {"TruncatedInsideABlock",
