@@ -71,7 +71,7 @@ int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompte
   std::error_code error;
   if (fs::is_directory(path, error)) return FailOn(file, "is a folder");
   const bool exists = fs::exists(path, error);
-  if (fs::exists(file, error) && !fs::equivalent(file, path, error))
+  if (file != path && fs::exists(file, error) && !fs::equivalent(file, path, error))
     return FailOn(file, "the same name with another letter case (" + path + ") would be opened");
   if (!exists && use == TFileUse::Read) return FailOn(file, "no such file");
 

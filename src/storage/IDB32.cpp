@@ -128,8 +128,10 @@ bool TIDB::ReadChecked(int32_t pos, void* buf, int32_t count) {
   return false;
 }
 
+// A file that opened as damaged has had its one message: its reads fail without more.
 void TIDB::ReportReadError() {
   readErrorReported_ = true;
+  if (unsound_) return;
   prompter_.Message(TMsgKind::Error, "File read error", "Possible corrupted data", TMsgButtons::OK);
 }
 

@@ -89,7 +89,8 @@ class TIDB {
   bool Unsound() const { return unsound_; }
   // The file did not exist and was made by this object.
   bool Created() const { return created_; }
-  // Some read met a short read or a runaway walk and showed "File read error".
+  // Some read met a short read or a runaway walk and showed "File read error" (an Unsound file
+  // shows no more than its first message).
   bool ReadErrorReported() const { return readErrorReported_; }
   const std::string& FileName() const { return fileName_; }
 

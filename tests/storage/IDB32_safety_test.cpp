@@ -72,13 +72,13 @@ TEST_P(IDBDamagedStartTest, OpensReadOnlyWithOneMessageAndCanBeRead) {
   EXPECT_TRUE(db.ReadOnly());
   EXPECT_TRUE(db.Unsound());
   EXPECT_FALSE(db.InUse());
+  db.FindKey("A");
+  WalkForward(db);
+  WalkBackward(db);
   EXPECT_EQ(prompter_.Messages(),
             std::vector<std::string>{"message Warning|Damaged file|" + file_ +
                                      " is damaged and was opened read-only; check it with ravo "
                                      "verify or Pack|OK"});
-  db.FindKey("A");
-  WalkForward(db);
-  WalkBackward(db);
   EXPECT_THROW(db.AddKey("NEW"), EInOutError);
   Close();
   EXPECT_EQ(Contents(), GetParam().Contents);
