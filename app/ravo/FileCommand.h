@@ -20,7 +20,8 @@ inline TIDBAccess AccessFor(TFileUse use) {
 // by another program", or FILE without write access or damaged. The status is 1 when the storage
 // showed "File read error" on the way. When a writing command fails (that status, any other
 // status but 0, or an exception, which is passed on) the file gets back the bytes it had when it
-// was opened (a file it created is removed); otherwise its pending write is ended here, so that an error doing so fails it too.
+// was opened (a file it created is removed); otherwise its pending write is ended here, so that an
+// error doing so fails it too.
 int RunOnFile(TIDB& db, TFileUse use, const std::function<int()>& body);
 
 }  // namespace ravo::cli

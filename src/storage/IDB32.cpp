@@ -58,8 +58,9 @@ TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexi
     if (!file_.ReadOnly()) result = file_.Open(fileName, false);
     if (!result.Opened) throw EIDBOpenError(result.Error);
     prompter_.Message(TMsgKind::Warning, "Damaged file",
-                      fileName + " is damaged and was opened read-only; check it with ravo verify "
-                                 "or Pack",
+                      fileName +
+                          " is damaged and was opened read-only; check it with ravo verify "
+                          "or Pack",
                       TMsgButtons::OK);
   }
   BuildIndex();

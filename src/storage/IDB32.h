@@ -53,8 +53,7 @@ class TIDB {
   // With TIDBAccess::ReadOnly the file is opened read-only at once, and a missing one is an
   // EIDBOpenError.
   TIDB(const std::string& fileName, TPrompter& prompter,
-       TIDBIndexing indexing = TIDBIndexing::WhenSound,
-       TIDBAccess access = TIDBAccess::ReadWrite);
+       TIDBIndexing indexing = TIDBIndexing::WhenSound, TIDBAccess access = TIDBAccess::ReadWrite);
   // Ends a pending write; an error doing so is shown through the prompter.
   virtual ~TIDB();
   TIDB(const TIDB&) = delete;
@@ -205,8 +204,8 @@ class TIDB {
   std::vector<TIDBLocation> path_;
   int32_t dataPointer_ = 0;
   bool noData_ = true;
-  int64_t walkSteps_ = 0;   // moves of the present walk
-  int walkDirection_ = 0;   // its direction: 1 forwards, -1 backwards, 0 none yet
+  int64_t walkSteps_ = 0;  // moves of the present walk
+  int walkDirection_ = 0;  // its direction: 1 forwards, -1 backwards, 0 none yet
 
   // Reading state.
   bool reading_ = false;

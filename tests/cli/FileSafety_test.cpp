@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
 
@@ -169,9 +168,10 @@ TEST_F(FileSafety, AFileThatIsNoThesaurusIsNeitherChangedNorSaidToBeFine) {
     WriteFileBytes(path, FromString(one.Contents));
     const TRun run = Ravo({"add", path, "x"});
     EXPECT_EQ(run.Status, 1) << one.Name;
-    EXPECT_EQ(Occurrences(run.Err, path + " is damaged and was opened read-only; check it with ravo "
-                                          "verify or Pack"),
-              1u)
+    EXPECT_EQ(
+        Occurrences(run.Err, path + " is damaged and was opened read-only; check it with ravo "
+                                    "verify or Pack"),
+        1u)
         << run.Err;
     EXPECT_EQ(Occurrences(run.Err, "File read error"), 0u) << run.Err;
     EXPECT_EQ(ReadFileBytes(path), FromString(one.Contents)) << one.Name;
@@ -184,7 +184,8 @@ TEST_F(FileSafety, ACommandThatMetAReadErrorFailsAndChangesNothing) {
   {
     TRecordingPrompter prompter;
     TIDB db(file, prompter);
-    for (const std::string& key : {std::string(112, 'B'), std::string(112, 'D'), std::string("C")}) {
+    for (const std::string& key :
+         {std::string(112, 'B'), std::string(112, 'D'), std::string("C")}) {
       db.AddKey(key);
       db.WriteData("data", 4);
     }
@@ -227,8 +228,8 @@ TEST_F(FileSafety, InputsThatAreNoRegularFile) {
        {std::vector<std::string>{"terms", fifo}, std::vector<std::string>{"add", fifo, "x"}}) {
     const TRun run = Ravo(command, "timeout 60");  // opening must not wait
     EXPECT_EQ(run.Status, 1) << command[0] << ": " << run.Err;
-    EXPECT_EQ(run.Err, "ravo: " + fifo + ": File could not be opened (" + std::strerror(ENODEV) +
-                           ")\n");
+    EXPECT_EQ(run.Err,
+              "ravo: " + fifo + ": File could not be opened (" + std::strerror(ENODEV) + ")\n");
   }
 }
 

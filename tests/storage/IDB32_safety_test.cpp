@@ -218,8 +218,7 @@ TEST_F(IDBSafetyTest, AFullDiskIsAnErrorNamingTheFileAndTheReasonNeverASignal) {
   EXPECT_EQ(InChildWithFileSizeLimit(limit,
                                      [&] {
                                        TIDB db(file_, prompter_);
-                                       return expectError(
-                                           [&] { db.RequireRoomFor(5000, 1, 1); });
+                                       return expectError([&] { db.RequireRoomFor(5000, 1, 1); });
                                      }),
             kRaisedAsExpected);
   EXPECT_EQ(InChildWithFileSizeLimit(limit,
