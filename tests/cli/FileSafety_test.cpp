@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -154,6 +155,41 @@ TEST_F(FileSafety, AFullDiskFailsTheCommandAndLeavesTheFileAsItWas) {
   const TRun run = RunProgramWithFileSizeLimit(RAVO_BIN, {"add", created, "x"}, dir_, 100);
   EXPECT_EQ(run.Status, 1) << run.Err;
   EXPECT_FALSE(fs::exists(created));
+}
+
+// The terms of a real thesaurus in its tabbed form as "KEY<TAB>DATA" lines: each term with its
+// indented lines joined as its data.
+std::string LoadLines(const fs::path& tabbed) {
+  std::ifstream in(tabbed, std::ios::binary);
+  std::string lines, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] != '\t')
+      lines += (lines.empty() ? "" : "\n") + line.substr(0, 241) + "\t";
+    else
+      lines += line.substr(1) + "|";
+  }
+  return lines + "\n";
+}
+
+TEST_F(FileSafety, ARealThesaurusIsLeftAsItWasByALoadThatFillsTheDisk) {
+  const fs::path data = SharedData();
+  if (data.empty()) GTEST_SKIP() << "no shared data";
+  const std::string lines = LoadLines(data / "thesauri" / "unesco-full.tab");
+  const std::string half = lines.substr(0, lines.find('\n', lines.size() / 2) + 1);
+  const std::string file = Path("unesco.the");
+  ASSERT_EQ(RunProgram(RAVO_BIN, {"idb", "load", file}, dir_, half).Status, 0);
+  const Bytes before = ReadFileBytes(file);
+  const std::string keys = Ok({"idb", "keys", file});
+  const TRun run = RunProgramWithFileSizeLimit(RAVO_BIN, {"idb", "load", file}, dir_,
+                                               static_cast<int64_t>(before.size()) + 50000, lines);
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find(std::strerror(EFBIG)), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFileBytes(file), before);
+  EXPECT_EQ(Ok({"idb", "keys", file}), keys);
+  const TRun verify = Ravo({"verify", file});
+  EXPECT_EQ(verify.Status, 0) << verify.Out << verify.Err;
 }
 
 // Files that are no thesaurus: written into they would be destroyed.

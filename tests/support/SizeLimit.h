@@ -49,20 +49,23 @@ inline int InChildWithFileSizeLimit(int64_t bytes, const std::function<int()>& b
   return ExitStatusOf(pid);
 }
 
-// Runs `program ARGS...` in `folder` with the file-size limit, without standard input, and
-// captures what it wrote (which stays well below the limit).
+// Runs `program ARGS...` in `folder` with the file-size limit and `input` on standard input,
+// and captures what it wrote (which stays well below the limit).
 inline TRun RunProgramWithFileSizeLimit(const std::string& program,
                                         const std::vector<std::string>& args,
-                                        const std::filesystem::path& folder, int64_t bytes) {
-  const std::filesystem::path out = folder / ".limited-stdout", err = folder / ".limited-stderr";
+                                        const std::filesystem::path& folder, int64_t bytes,
+                                        const std::string& input = "") {
+  const std::filesystem::path in = folder / ".limited-stdin", out = folder / ".limited-stdout",
+                              err = folder / ".limited-stderr";
+  std::ofstream(in, std::ios::binary) << input;
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int inFd = ::open(in.c_str(), O_RDONLY);
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || outFd < 0 || errFd < 0) ::_exit(126);
-    ::dup2(in, 0);
+    if (inFd < 0 || outFd < 0 || errFd < 0) ::_exit(126);
+    ::dup2(inFd, 0);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     LimitFileSize(bytes);
@@ -78,6 +81,7 @@ inline TRun RunProgramWithFileSizeLimit(const std::string& program,
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   };
   TRun run{status, text(out), text(err)};
+  std::filesystem::remove(in);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
