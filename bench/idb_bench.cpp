@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr size_t kSmallSize = 10000;
 constexpr size_t kLargeSize = 100000;
-// The largest per-operation growth from kSmallSize to kLargeSize keys that TIDB may show.
-constexpr double kScalingTarget = 2.0;
+// Lookups are also measured at this size, where neither engine's data fits in the caches.
+constexpr size_t kHugeSize = 1000000;
 
 const TBenchScratch& Scratch() {
   static const TBenchScratch folder("idb_bench");
@@ -111,8 +111,11 @@ class TSqliteStatement {
 struct TDataSet {
   std::vector<TBenchRecord> Random;  // generation order
   std::vector<TBenchRecord> Sorted;
-  // Every key once, shuffled, stored in that order so that the harness reads its own keys in
-  // sequence: the lookups then measure the engines, not the harness's jumps through Random.
+  // The keys the lookups ask for, kSmallSize of them at every size, spread evenly over the key
+  // order (every key at the smallest size), shuffled and stored in that order so that the harness
+  // reads its own keys in sequence. Each iteration makes `size` lookups through them, so that at
+  // every size the same number of keys spread the same way over the file is asked for: the
+  // figures then show how the engine grows, not how much of a large file the caches hold.
   std::vector<std::string> LookupKeys;
 };
 
@@ -123,11 +126,11 @@ const TDataSet& DataSet(size_t size) {
   TDataSet set;
   set.Random = MakeBenchRecords(size);
   set.Sorted = SortedByKey(set.Random);
-  std::vector<size_t> order(size);
-  for (size_t i = 0; i < size; ++i) order[i] = i;
+  std::vector<size_t> order(kSmallSize);
+  for (size_t i = 0; i < kSmallSize; ++i) order[i] = i * size / kSmallSize;
   std::shuffle(order.begin(), order.end(), std::mt19937_64(kBenchSeed + 1));
-  set.LookupKeys.reserve(size);
-  for (size_t i : order) set.LookupKeys.push_back(set.Random[i].Key);
+  set.LookupKeys.reserve(kSmallSize);
+  for (size_t i : order) set.LookupKeys.push_back(set.Sorted[i].Key);
   return sets.emplace(size, std::move(set)).first->second;
 }
 
@@ -233,7 +236,8 @@ void TidbLookups(benchmark::State& state, size_t size) {
   TIDB db(Prebuilt(size).Tidb.string(), prompter);
   uint64_t checksum = 0;
   for (auto _ : state) {
-    for (const std::string& key : data.LookupKeys) {
+    for (size_t i = 0; i < size; ++i) {
+      const std::string& key = data.LookupKeys[i % kSmallSize];
       if (!db.FindKey(key)) throw std::runtime_error("FindKey missed a key");
       checksum += ReadAllData(db);
     }
@@ -250,8 +254,8 @@ void SqliteLookups(benchmark::State& state, size_t size) {
     TSqliteStatement select(db, "SELECT v FROM t WHERE k = ?");
     std::array<uint8_t, 256> value;
     for (auto _ : state) {
-      for (const std::string& key : data.LookupKeys) {
-        select.BindBlob(1, key);
+      for (size_t i = 0; i < size; ++i) {
+        select.BindBlob(1, data.LookupKeys[i % kSmallSize]);
         if (!select.Step()) throw std::runtime_error("SELECT missed a key");
         select.CopyBlob(0, value);
         benchmark::DoNotOptimize(value);
@@ -377,13 +381,32 @@ void Register(const std::string& name, TWorkloadBody body, size_t size) {
 }
 
 void RegisterAll() {
-  for (size_t size : {kSmallSize, kLargeSize}) {
+  for (size_t size : {kSmallSize, kLargeSize, kHugeSize}) {
     for (const TWorkload& workload : kWorkloads) {
+      if (size == kHugeSize && workload.Tidb != TidbLookups) continue;
       Register(BenchmarkName(workload, "TIDB", size), workload.Tidb, size);
       Register(BenchmarkName(workload, "SQLite", size), workload.Sqlite, size);
     }
   }
 }
+
+// How much slower per operation TIDB may grow from one size to a larger one: at most `Target`,
+// or at most `Target` times SQLite's own growth in the same run.
+struct TScaling {
+  const char* Workload;
+  size_t From;
+  size_t To;
+  double Target;
+  bool RelativeToSqlite;
+};
+
+const TScaling kScalings[] = {
+    {"lookups", kSmallSize, kLargeSize, 1.5, true},
+    {"lookups", kLargeSize, kHugeSize, 1.5, false},
+    {"walk", kSmallSize, kLargeSize, 2.0, false},
+    {"inserts_sorted", kSmallSize, kLargeSize, 2.0, false},
+    {"inserts_random", kSmallSize, kLargeSize, 2.0, false},
+};
 
 // Prints one figure against its target; returns false when the target is missed.
 bool PrintCheck(double value, double target) {
@@ -415,24 +438,30 @@ bool PrintTargets(const TBestRunReporter& reporter) {
     }
   }
 
-  std::printf("\nScaling, time per operation at %zu keys / at %zu keys\n", kLargeSize, kSmallSize);
-  std::printf("%-16s %7s %7s %7s\n", "workload", "SQLite", "TIDB", "target");
-  for (const TWorkload& workload : kWorkloads) {
-    auto scaling = [&](const char* engine) {
-      return reporter.Ratio(BenchmarkName(workload, engine, kLargeSize),
-                            BenchmarkName(workload, engine, kSmallSize));
+  std::printf("\nScaling, time per operation at the larger size / at the smaller\n");
+  std::printf("%-16s %17s %7s %7s %7s\n", "workload", "sizes", "SQLite", "TIDB", "target");
+  for (const TScaling& scaling : kScalings) {
+    const TWorkload* workload = nullptr;
+    for (const TWorkload& each : kWorkloads)
+      if (std::string_view(each.Name) == scaling.Workload) workload = &each;
+    auto growth = [&](const char* engine) {
+      return reporter.Ratio(BenchmarkName(*workload, engine, scaling.To),
+                            BenchmarkName(*workload, engine, scaling.From));
     };
-    std::printf("%-16s", workload.Label);
-    if (auto sqlite = scaling("SQLite")) {
+    const std::string sizes = std::to_string(scaling.To) + "/" + std::to_string(scaling.From);
+    std::printf("%-16s %17s", workload->Label, sizes.c_str());
+    const auto sqlite = growth("SQLite");
+    const auto tidb = growth("TIDB");
+    if (sqlite)
       std::printf(" %7.2f", *sqlite);
-    } else {
+    else
       std::printf(" %7s", "-");
-    }
-    if (auto tidb = scaling("TIDB")) {
-      allHold = PrintCheck(*tidb, kScalingTarget) && allHold;
-    } else {
+    if (!tidb || (scaling.RelativeToSqlite && !sqlite)) {
       std::printf("   not measured\n");
+      continue;
     }
+    allHold =
+        PrintCheck(*tidb, scaling.Target * (scaling.RelativeToSqlite ? *sqlite : 1.0)) && allHold;
   }
   std::printf("\n%s\n", allHold ? "Every measured target holds." : "Some target is MISSED.");
   return allHold;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "FileCommand.h"
 #include "KeyText.h"
 #include "storage/IDB32.h"
 #include "storage/IDBDump.h"
@@ -85,23 +86,18 @@ bool UsablePath(const std::string& path, bool mayBeMissing) {
   return true;
 }
 
-// Opens the database at `path`, or prints why not and returns nothing. Only `mayCreate` lets TIDB
-// create a missing file; a command that writes refuses a file that opened read-only.
-std::unique_ptr<TIDB> OpenDatabase(const std::string& path, TPrompter& prompter, bool mayCreate,
-                                   bool writes) {
-  if (!UsablePath(path, mayCreate)) return nullptr;
+// Opens the database at `path` and runs `body` on it as RunOnFile does, or prints why it cannot
+// be opened and returns 1. Only writing lets TIDB create a missing file.
+int OnDatabase(const std::string& path, TPrompter& prompter, TFileUse use,
+               const std::function<int(TIDB&)>& body) {
+  if (!UsablePath(path, use == TFileUse::Write)) return 1;
   std::unique_ptr<TIDB> db;
   try {
-    db = std::make_unique<TIDB>(path, prompter);
+    db = std::make_unique<TIDB>(path, prompter, TIDBIndexing::WhenSound, AccessFor(use));
   } catch (const EIDBOpenError& error) {
-    Fail(path, std::string(error.what()) + " (" + std::strerror(error.ErrorCode) + ")");
-    return nullptr;
+    return Fail(path, std::string(error.what()) + " (" + std::strerror(error.ErrorCode) + ")");
   }
-  if (writes && db->ReadOnly()) {
-    Fail(path, "the file is read-only");
-    return nullptr;
-  }
-  return db;
+  return RunOnFile(*db, use, [&] { return body(*db); });
 }
 
 void WriteAll(TIDB& db, std::string_view data) {
@@ -139,13 +135,11 @@ int Add(const std::vector<std::string>& words, TConsolePrompter& prompter) {
     if (!data) return UsageError("--data-hex is not hexadecimal (two digits a byte)");
   }
 
-  const std::string& file = args.Positional()[0];
-  const auto db = OpenDatabase(file, prompter, true, true);
-  if (!db) return 1;
-  db->AddKey(key);
-  if (data) WriteAll(*db, *data);
-  db->Flush();
-  return 0;
+  return OnDatabase(args.Positional()[0], prompter, TFileUse::Write, [&](TIDB& db) {
+    db.AddKey(key);
+    if (data) WriteAll(db, *data);
+    return 0;
+  });
 }
 
 // Runs `action` with the existing FILE positioned on KEY; an absent KEY fails with status 1.
@@ -156,11 +150,11 @@ int OnExistingKey(const std::vector<std::string>& words, TConsolePrompter& promp
   std::string key;
   if (const int status = FileAndKey(args, syntax, key)) return status;
   const std::string& file = args.Positional()[0];
-  const auto db = OpenDatabase(file, prompter, false, writes);
-  if (!db) return 1;
-  if (!db->FindKey(key)) return Fail(file, "no key " + PrintableKey(key));
-  action(*db, key);
-  return 0;
+  return OnDatabase(file, prompter, writes ? TFileUse::Write : TFileUse::Read, [&](TIDB& db) {
+    if (!db.FindKey(key)) return Fail(file, "no key " + PrintableKey(key));
+    action(db, key);
+    return 0;
+  });
 }
 
 int Erase(const std::vector<std::string>& words, TConsolePrompter& prompter) {
@@ -224,25 +218,24 @@ int Load(const std::vector<std::string>& words, TConsolePrompter& prompter) {
     return 1;
   }
 
-  const auto db = OpenDatabase(args.Positional()[0], prompter, true, true);
-  if (!db) return 1;
-  for (const TLoadLine& line : lines) {
-    db->AddKey(line.Key);
-    WriteAll(*db, line.Data);
-  }
-  db->Flush();
-  return 0;
+  return OnDatabase(args.Positional()[0], prompter, TFileUse::Write, [&](TIDB& db) {
+    for (const TLoadLine& line : lines) {
+      db.AddKey(line.Key);
+      WriteAll(db, line.Data);
+    }
+    return 0;
+  });
 }
 
 int Keys(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, {});
   if (const std::string error = LineError(args, 1, kKeys); !error.empty()) return UsageError(error);
-  const auto db = OpenDatabase(args.Positional()[0], prompter, false, false);
-  if (!db) return 1;
-  db->FindKey("");
-  for (std::string key = db->GetKey(); !key.empty(); key = db->NextKey() ? db->GetKey() : "")
-    std::cout << PrintableKey(key) << (db->NoData() ? " (no data)" : "") << '\n';
-  return 0;
+  return OnDatabase(args.Positional()[0], prompter, TFileUse::Read, [](TIDB& db) {
+    db.FindKey("");
+    for (std::string key = db.GetKey(); !key.empty(); key = db.NextKey() ? db.GetKey() : "")
+      std::cout << PrintableKey(key) << (db.NoData() ? " (no data)" : "") << '\n';
+    return 0;
+  });
 }
 
 int Dump(const std::vector<std::string>& words, TConsolePrompter&) {

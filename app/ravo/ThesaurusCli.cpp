@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "ConsoleText.h"
 
@@ -49,27 +47,6 @@ bool LoadWordLists(const TArgs& args, TAncillaryLists& lists) {
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-// Gives `path` back the bytes it had before a failed command, or removes it when the command
-// created it.
-void PutBack(const std::string& path, const std::optional<std::string>& before) {
-  if (!before) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    return;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(before->data(), static_cast<std::streamsize>(before->size()));
-  if (!out.flush()) FailOn(path, "could not be put back as it was");
-}
-
 }  // namespace
 
 std::vector<std::string> WithWordListOptions(std::vector<std::string> own) {
@@ -94,35 +71,18 @@ int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompte
   std::error_code error;
   if (fs::is_directory(path, error)) return FailOn(file, "is a folder");
   const bool exists = fs::exists(path, error);
-  if (fs::exists(file, error) && !fs::equivalent(file, path, error))
+  if (file != path && fs::exists(file, error) && !fs::equivalent(file, path, error))
     return FailOn(file, "the same name with another letter case (" + path + ") would be opened");
   if (!exists && use == TFileUse::Read) return FailOn(file, "no such file");
 
   TAncillaryLists lists;
   if (!LoadWordLists(args, lists)) return 1;
-  std::optional<std::string> before;
-  if (exists && use == TFileUse::Write) {
-    before = ReadWholeFile(path);
-    if (!before) return FailOn(path, std::strerror(errno));
-  }
-
-  bool changeable = false;
-  int status = 1;
   try {
-    TThesaur thesaurus(base, prompter, lists);
-    if (use == TFileUse::Write && thesaurus.ReadOnly())
-      return FailOn(path, "the file is read-only");
-    changeable = use == TFileUse::Write;
-    status = body(thesaurus);
-    thesaurus.Flush();
+    TThesaur thesaurus(base, prompter, lists, AccessFor(use));
+    return RunOnFile(thesaurus, use, [&] { return body(thesaurus); });
   } catch (const EIDBOpenError& open) {
     return FailOn(path, std::string(open.what()) + " (" + std::strerror(open.ErrorCode) + ")");
-  } catch (...) {
-    if (changeable) PutBack(path, before);
-    throw;
   }
-  if (status != 0 && changeable) PutBack(path, before);
-  return status;
 }
 
 std::string TypedTerm(const std::string& argument) {

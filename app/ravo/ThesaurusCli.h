@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "ConsoleText.h"
+#include "FileCommand.h"
 #include "thesaurus/Thesau32.h"
 
 namespace ravo::cli {
@@ -23,14 +24,12 @@ inline constexpr const char* kWordListUsage = "[--stoplist PATH] [--suffixes PAT
 int LineStatus(const TArgs& args, size_t least, size_t most, const std::string& name,
                const char* usage);
 
-enum class TFileUse { Read, Write };
 using TThesaurusBody = std::function<int(TThesaur&)>;
 
 // Opens `file` (a ".the" file) with the word lists of `args` (--stoplist, --suffixes, or else
 // those the program loads), runs `body` on it and closes it, and returns the body's status.
-// Reading refuses a missing file; writing creates it and refuses a read-only one. When a writing
-// body fails (a status other than 0, or an exception), the file gets back the bytes it had before
-// (a file the command created is removed), so that a failed command leaves nothing behind.
+// Reading refuses a missing file; writing creates it. The body runs as RunOnFile runs it, so that
+// a failed command leaves nothing behind; a file it created is removed.
 int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
                   const TThesaurusBody& body);
 

@@ -31,21 +31,54 @@ int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
 
 }  // namespace
 
-TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexing)
+TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexing,
+           TIDBAccess access)
     : prompter_(prompter), fileName_(fileName), indexing_(indexing) {
-  TMappedFile::OpenResult result = file_.Open(fileName, true);
-  if (!result.Opened && (IsAccessDenied(result.Error) || result.Error == EWOULDBLOCK)) {
+  const bool writable = access == TIDBAccess::ReadWrite;
+  TMappedFile::OpenResult result = file_.Open(fileName, writable);
+  if (!result.Opened && result.Error == ENOENT && writable) {
+    prompter_.Message(TMsgKind::Information, "About to create new file", "", TMsgButtons::OK);
+    result = file_.Create(fileName, kNewFileSize);
+    created_ = result.Opened;
+    // Another process made the file first: it is opened as any existing file.
+    if (!result.Opened && result.Error == EEXIST) result = file_.Open(fileName, true);
+    if (!result.Opened && result.Error != EWOULDBLOCK)
+      throw EInOutError("Cannot create " + fileName + ": " + std::strerror(result.Error));
+  }
+  if (!result.Opened && writable && (IsAccessDenied(result.Error) || result.Error == EWOULDBLOCK)) {
     inUse_ = result.Error == EWOULDBLOCK;
     result = file_.Open(fileName, false);
-  } else if (!result.Opened && result.Error == ENOENT) {
-    prompter_.Message(TMsgKind::Information, "About to create new file", "", TMsgButtons::OK);
-    const TMappedFile::OpenResult created = file_.Create(fileName, kNewFileSize);
-    if (!created.Opened)
-      throw EInOutError("Cannot create " + fileName + ": " + std::strerror(created.Error));
-    result = created;
   }
   if (!result.Opened) throw EIDBOpenError(result.Error);
+  // An empty file holds nothing to lose: a writer makes it a new database (another creator may
+  // have left it so when this process took the lock first).
+  if (FileSize() == 0 && !file_.ReadOnly()) file_.Resize(kNewFileSize);
+  if (!HeaderAndRootParse()) {
+    unsound_ = true;
+    if (!file_.ReadOnly()) result = file_.Open(fileName, false);
+    if (!result.Opened) throw EIDBOpenError(result.Error);
+    prompter_.Message(TMsgKind::Warning, "Damaged file",
+                      fileName +
+                          " is damaged and was opened read-only; check it with ravo verify "
+                          "or Pack",
+                      TMsgButtons::OK);
+  }
   BuildIndex();
+}
+
+// Whether the file starts as a database does: a header and a root block whose entries end inside
+// it, and a free list that starts after them inside the file. A file that does not is no
+// database, or one whose damage any change could spread.
+bool TIDB::HeaderAndRootParse() const {
+  const int32_t size = FileSize();
+  if (size == 0) return true;  // nothing to misread; every read reports its shortness
+  if (size < kNewFileSize) return false;
+  const int32_t freeHead = GetInt32(file_.At(kFreeListHead));
+  if (freeHead != 0 && (freeHead < kNewFileSize || !RecordInFile(freeHead))) return false;
+  const uint8_t* root = file_.At(kRootPosition);
+  int32_t offset = kFirstEntry;
+  while (offset <= kLastTerminator && root[offset] != 0) offset += root[offset] + kEntryOverhead;
+  return offset <= kLastTerminator;
 }
 
 TIDB::~TIDB() {
@@ -58,6 +91,24 @@ TIDB::~TIDB() {
 
 void TIDB::Flush() {
   EndPendingWrite();
+}
+
+std::string TIDB::SavedBytes() const {
+  return file_.Contents();
+}
+
+void TIDB::PutBack(const std::string& saved) {
+  writing_ = false;
+  reading_ = false;
+  file_.PutBack(saved);
+  std::memset(block_, 0, sizeof block_);
+  blockPos_ = 0;
+  blockLoaded_ = true;
+  entryOffset_ = kFirstEntry;
+  path_.clear();
+  dataPointer_ = 0;
+  noData_ = true;
+  BuildIndex();
 }
 
 // The most the file can grow by: each 2000-byte step carries at least one record of 1994 bytes,
@@ -78,7 +129,10 @@ bool TIDB::ReadChecked(int32_t pos, void* buf, int32_t count) {
   return false;
 }
 
+// A file that opened as damaged has had its one message: its reads fail without more.
 void TIDB::ReportReadError() {
+  readErrorReported_ = true;
+  if (unsound_) return;
   prompter_.Message(TMsgKind::Error, "File read error", "Possible corrupted data", TMsgButtons::OK);
 }
 
@@ -158,7 +212,7 @@ int32_t TIDB::PreviousEntry(int32_t offset) const {
 bool TIDB::SearchKey(std::string_view key) {
   EndPendingWrite();
   CloseRead();
-  walkSteps_ = 0;
+  walkDirection_ = 0;
   return indexed_ ? IndexedSearch(key) : DiskSearch(key);
 }
 
@@ -279,7 +333,7 @@ bool TIDB::NextKey() {
   EndPendingWrite();
   CloseRead();
   if (!OnEntry()) return false;
-  if (!indexed_) return DiskNextKey();
+  if (!indexed_) return EndsWalkUnlessMoved(DiskNextKey());
   SyncCursor();
   at_ = keys_.Next(at_);
   if (at_ == keys_.End()) {
@@ -314,7 +368,7 @@ bool TIDB::PrevKey() {
   EndPendingWrite();
   CloseRead();
   if (blockPos_ == 0) return false;
-  if (!indexed_) return DiskPrevKey();
+  if (!indexed_) return EndsWalkUnlessMoved(DiskPrevKey());
   SyncCursor();
   if (at_ == keys_.Begin()) {
     // Nothing before: the position falls back to the root's first entry.
@@ -330,8 +384,14 @@ bool TIDB::PrevKey() {
 }
 
 // A walk over a damaged tree may meet the same entries again and again; it ends after as many
-// steps as the file has room for entries.
-bool TIDB::CountWalkStep() {
+// steps as the file has room for entries. A walk is a run of moves in one direction that each
+// found a key: a search, a turn or a move that found nothing starts the count again, so that
+// browsing back and forth never runs into the bound.
+bool TIDB::CountWalkStep(int direction) {
+  if (direction != walkDirection_) {
+    walkDirection_ = direction;
+    walkSteps_ = 0;
+  }
   if (++walkSteps_ <= FileSize() / (kEntryOverhead + 1) + 1) return true;
   ReportReadError();
   PlacePastLast();
@@ -363,8 +423,13 @@ bool TIDB::DescendSubtrees(bool toRightEnd) {
   return true;
 }
 
+bool TIDB::EndsWalkUnlessMoved(bool moved) {
+  if (!moved) walkDirection_ = 0;
+  return moved;
+}
+
 bool TIDB::DiskNextKey() {
-  if (!CountWalkStep()) return false;
+  if (!CountWalkStep(1)) return false;
   entryOffset_ = EntryEnd(entryOffset_);
   if (!DescendSubtrees(false)) return false;
   SettleOnEntry();
@@ -372,7 +437,7 @@ bool TIDB::DiskNextKey() {
 }
 
 bool TIDB::DiskPrevKey() {
-  if (!CountWalkStep() || !DescendSubtrees(true)) return false;
+  if (!CountWalkStep(-1) || !DescendSubtrees(true)) return false;
   while (entryOffset_ == kFirstEntry) {
     if (path_.empty()) return false;
     const TIDBLocation up = path_.back();
@@ -562,9 +627,9 @@ void TIDB::BeginRead() {
 }
 
 void TIDB::ReadData(void* buf, int count) {
+  if (!reading_) BeginRead();
   if (count <= 0) return;
   uint8_t* out = static_cast<uint8_t*>(buf);
-  if (!reading_) BeginRead();
   int32_t done = 0;
   while (done < count && !endOfData_) {
     if (readIndex_ > readLen_) {

@@ -29,6 +29,10 @@ struct TIDBLocation {
 // for a damaged file (both give the same bytes and results; tests hold them to that).
 enum class TIDBIndexing { WhenSound, Never };
 
+// Whether a TIDB is opened to change the file (and holds the one-writer lock while it has it
+// open), or only to read it, taking no lock and creating nothing.
+enum class TIDBAccess { ReadWrite, ReadOnly };
+
 // A TIDB has one open file and one current position (a current key). Every call goes to the file
 // at once, except the new data of the current key, which is buffered and replaces the key's old
 // data when the position next moves or the object is closed.
@@ -40,12 +44,16 @@ enum class TIDBIndexing { WhenSound, Never };
 // message instead of running away.
 class TIDB {
  public:
-  // Opens `fileName`: read-write, or read-only when write access is denied or another process
-  // holds the file for writing (then InUse). A missing file is
-  // created (260 zero bytes) after the notice "About to create new file". Any other failure raises
-  // EIDBOpenError. `prompter` must outlive the object.
+  // Opens `fileName`: read-write, or read-only when write access is denied (the owner's write
+  // bit is clear, whoever runs the program), when another process holds the file for writing
+  // (then InUse), or when the file is not empty and its header or root block does not parse
+  // (then Unsound, said once through the prompter). A missing file is created (260 zero bytes)
+  // after the notice "About to create new file"; an empty one opened for writing gets those
+  // bytes too. Any other failure raises EIDBOpenError. `prompter` must outlive the object.
+  // With TIDBAccess::ReadOnly the file is opened read-only at once, and a missing one is an
+  // EIDBOpenError.
   TIDB(const std::string& fileName, TPrompter& prompter,
-       TIDBIndexing indexing = TIDBIndexing::WhenSound);
+       TIDBIndexing indexing = TIDBIndexing::WhenSound, TIDBAccess access = TIDBAccess::ReadWrite);
   // Ends a pending write; an error doing so is shown through the prompter.
   virtual ~TIDB();
   TIDB(const TIDB&) = delete;
@@ -76,6 +84,13 @@ class TIDB {
   bool ReadOnly() const { return file_.ReadOnly(); }
   // Opened read-only because another process holds the file for writing.
   bool InUse() const { return inUse_; }
+  // Opened read-only because the header or root block does not parse: damaged, or no database.
+  bool Unsound() const { return unsound_; }
+  // The file did not exist and was made by this object.
+  bool Created() const { return created_; }
+  // Some read met a short read or a runaway walk and showed "File read error" (an Unsound file
+  // shows no more than its first message).
+  bool ReadErrorReported() const { return readErrorReported_; }
   const std::string& FileName() const { return fileName_; }
 
   // Ends a pending write now, so that errors surface to the caller rather than the destructor.
@@ -87,10 +102,18 @@ class TIDB {
   // writes anything. Writes nothing.
   void RequireRoomFor(int64_t dataBytes, int chains, int newKeys) const;
 
+  // The file's bytes now, and giving them back: a change that failed part-way is undone by
+  // PutBack(bytes saved after opening), which drops the pending write, needs no disk space and
+  // leaves the object as just opened.
+  std::string SavedBytes() const;
+  void PutBack(const std::string& saved);
+
  protected:
   TPrompter& Prompter() const { return prompter_; }
 
  private:
+  bool HeaderAndRootParse() const;
+
   // File access.
   bool ReadChecked(int32_t pos, void* buf, int32_t count);
   void ReportReadError();
@@ -124,7 +147,8 @@ class TIDB {
   bool DiskNextKey();
   void PrefetchAhead() const;
   bool DiskPrevKey();
-  bool CountWalkStep();
+  bool CountWalkStep(int direction);
+  bool EndsWalkUnlessMoved(bool moved);
   bool CanDescendTo(int32_t child);
   bool DescendSubtrees(bool toRightEnd);
   void CloseRead() { reading_ = false; }
@@ -167,6 +191,9 @@ class TIDB {
   std::string fileName_;
   TMappedFile file_;
   bool inUse_ = false;
+  bool unsound_ = false;
+  bool created_ = false;
+  bool readErrorReported_ = false;
 
   // Position: the current block (padded, so that damaged lengths never read outside it), its
   // file position, the entry offset in it and the descent path.
@@ -177,7 +204,8 @@ class TIDB {
   std::vector<TIDBLocation> path_;
   int32_t dataPointer_ = 0;
   bool noData_ = true;
-  int64_t walkSteps_ = 0;
+  int64_t walkSteps_ = 0;  // moves of the present walk
+  int walkDirection_ = 0;  // its direction: 1 forwards, -1 backwards, 0 none yet
 
   // Reading state.
   bool reading_ = false;

@@ -26,6 +26,12 @@ std::string ErrorText(const std::string& what, const std::string& path, int erro
   return what + " " + path + ": " + std::strerror(error);
 }
 
+// Why a file that is not a regular file cannot be opened: a folder is one, and anything else
+// (a FIFO, socket or device) cannot be mapped, which is what mmap itself would answer.
+int NotARegularFileError(mode_t mode) {
+  return S_ISDIR(mode) ? EISDIR : ENODEV;
+}
+
 }  // namespace
 
 TMappedFile::~TMappedFile() {
@@ -34,28 +40,30 @@ TMappedFile::~TMappedFile() {
 
 TMappedFile::OpenResult TMappedFile::Open(const std::string& path, bool writable) {
   Close();
-  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO for reading would wait for a writer.
+  const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {false, errno};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = S_ISREG(st.st_mode) ? errno : EISDIR;
+  int error = 0;
+  if (::fstat(fd, &st) != 0)
+    error = errno;
+  else if (!S_ISREG(st.st_mode))
+    error = NotARegularFileError(st.st_mode);
+  else if (writable && (st.st_mode & S_IWUSR) == 0)
+    error = EACCES;  // the read-only attribute, which binds root too
+  else if (writable && !TryLockForWriting(fd))
+    error = EWOULDBLOCK;
+  if (error != 0) {
     ::close(fd);
     return {false, error};
-  }
-  if (writable && !TryLockForWriting(fd)) {
-    ::close(fd);
-    return {false, EWOULDBLOCK};
   }
   fd_ = fd;
   readOnly_ = !writable;
   size_ = st.st_size;
   path_ = path;
-  try {
-    MapAtLeast(size_);
-  } catch (const EInOutError&) {
-    const int error = errno;
+  if (const int mapError = MapAtLeast(size_); mapError != 0) {
     Close();
-    return {false, error};
+    return {false, mapError};
   }
   return {true, 0};
 }
@@ -64,16 +72,21 @@ TMappedFile::OpenResult TMappedFile::Create(const std::string& path, int64_t siz
   Close();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return {false, errno};
-  TryLockForWriting(fd);  // nobody else can hold the lock of a file made this instant
+  // Another process may have opened the new file for writing before this one took the lock:
+  // the file is then its to fill.
+  if (!TryLockForWriting(fd)) {
+    ::close(fd);
+    return {false, EWOULDBLOCK};
+  }
   fd_ = fd;
   readOnly_ = false;
   size_ = 0;
   path_ = path;
-  try {
-    Resize(size);
-  } catch (const EInOutError&) {
-    const int error = errno;
+  int error = SetSize(size);
+  if (error == 0) error = MapAtLeast(size_);
+  if (error != 0) {
     Close();
+    ::unlink(path.c_str());  // an empty file left behind would be no database
     return {false, error};
   }
   return {true, 0};
@@ -88,8 +101,8 @@ void TMappedFile::Close() {
   size_ = 0;
 }
 
-void TMappedFile::MapAtLeast(int64_t size) {
-  if (map_ && size <= mapped_) return;
+int TMappedFile::MapAtLeast(int64_t size) {
+  if (map_ && size <= mapped_) return 0;
   const long page = ::sysconf(_SC_PAGESIZE);
   int64_t want = std::max<int64_t>({kMinMapping, size, mapped_ * 2});
   want = (want + page - 1) / page * page;
@@ -97,9 +110,10 @@ void TMappedFile::MapAtLeast(int64_t size) {
   void* p =
       map_ ? ::mremap(map_, static_cast<size_t>(mapped_), static_cast<size_t>(want), MREMAP_MAYMOVE)
            : ::mmap(nullptr, static_cast<size_t>(want), prot, MAP_SHARED, fd_, 0);
-  if (p == MAP_FAILED) throw EInOutError(ErrorText("Cannot map", path_, errno));
+  if (p == MAP_FAILED) return errno;
   map_ = static_cast<uint8_t*>(p);
   mapped_ = want;
+  return 0;
 }
 
 int64_t TMappedFile::Read(int64_t pos, void* buf, int64_t count) const {
@@ -120,6 +134,14 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
 void TMappedFile::Resize(int64_t size) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (size > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
+  const bool grows = size > size_;
+  if (const int error = SetSize(size); error != 0)
+    throw EInOutError(ErrorText(grows ? "Cannot write" : "Cannot resize", path_, error));
+  if (const int error = MapAtLeast(size_); error != 0)
+    throw EInOutError(ErrorText("Cannot map", path_, error));
+}
+
+int TMappedFile::SetSize(int64_t size) {
   if (size > size_) {
     // The new pages get their disk blocks now, so that a full disk is an error here and never a
     // signal when the mapping touches them.
@@ -127,13 +149,26 @@ void TMappedFile::Resize(int64_t size) {
     if (error != 0) {
       // A reservation that failed part-way may have lengthened the file: give it back its size.
       [[maybe_unused]] const int restored = ::ftruncate(fd_, size_);
-      throw EInOutError(ErrorText("Cannot write", path_, error));
+      return error;
     }
   } else if (::ftruncate(fd_, size) != 0) {
-    throw EInOutError(ErrorText("Cannot resize", path_, errno));
+    return errno;
   }
   size_ = size;
-  MapAtLeast(size_);
+  return 0;
+}
+
+std::string TMappedFile::Contents() const {
+  return std::string(reinterpret_cast<const char*>(map_), static_cast<size_t>(size_));
+}
+
+// The bytes go over the file's own blocks, which it still has (it only grew since), so putting
+// them back needs no disk space; the growth is then cut off.
+void TMappedFile::PutBack(const std::string& bytes) {
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  if (size > size_) Resize(size);
+  std::memcpy(map_, bytes.data(), bytes.size());
+  if (size < size_) Resize(size);
 }
 
 void TMappedFile::RequireRoom(int64_t bytes) const {

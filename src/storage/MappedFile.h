@@ -20,10 +20,14 @@ class TMappedFile {
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;
 
-  // Opens an existing file for reading and writing, or for reading only. Opening for writing
-  // takes the one-writer lock; when another process holds it the error is EWOULDBLOCK.
+  // Opens an existing regular file for reading and writing, or for reading only. Opening for
+  // writing takes the one-writer lock (when another process holds it the error is EWOULDBLOCK)
+  // and is refused with EACCES when the owner's write bit is clear, whoever runs the program.
+  // Anything but a regular file is refused without waiting: EISDIR for a folder, ENODEV else.
   OpenResult Open(const std::string& path, bool writable);
-  // Creates a new file (which must not exist) holding `size` zero bytes, open for writing.
+  // Creates a new file (which must not exist) holding `size` zero bytes, open for writing; on
+  // failure nothing is left behind. EWOULDBLOCK when another process has just opened it for
+  // writing.
   OpenResult Create(const std::string& path, int64_t size);
   void Close();
 
@@ -45,8 +49,16 @@ class TMappedFile {
   // (within the file-size limit and the free space of its file system). Writes nothing.
   void RequireRoom(int64_t bytes) const;
 
+  // The file's bytes.
+  std::string Contents() const;
+  // Gives the file back `bytes`, which it held before it grew to its present size: a change that
+  // failed part-way is undone without needing disk space.
+  void PutBack(const std::string& bytes);
+
  private:
-  void MapAtLeast(int64_t size);
+  // Each gives 0 or the errno of the failure.
+  int SetSize(int64_t size);
+  int MapAtLeast(int64_t size);
 
   int fd_ = -1;
   bool readOnly_ = false;

@@ -6,8 +6,9 @@
 namespace ravo {
 
 TThesaur::TThesaur(const std::string& baseName, TPrompter& prompter,
-                   const TAncillaryLists& wordLists)
-    : TIDB(ThesaurusFileName(baseName), prompter), wordLists_(wordLists) {
+                   const TAncillaryLists& wordLists, TIDBAccess access)
+    : TIDB(ThesaurusFileName(baseName), prompter, TIDBIndexing::WhenSound, access),
+      wordLists_(wordLists) {
   LoadLinktypes();
   LoadPairs(thekeys::kWeights, Weights);
   LoadKeywordSettings();

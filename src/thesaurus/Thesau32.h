@@ -36,8 +36,10 @@ class TThesaur : public TIDB {
   // Opens ThesaurusFileName(baseName), creating a new empty file after the notice "About to create
   // new file", and loads the settings; a file without settings keys gives empty lists, zero values
   // and Levels 1. Nothing is written on opening except a new file. `prompter` and `wordLists` must
-  // outlive the object; the stop list of `wordLists` is used by the keyword entries.
-  TThesaur(const std::string& baseName, TPrompter& prompter, const TAncillaryLists& wordLists);
+  // outlive the object; the stop list of `wordLists` is used by the keyword entries. `access` is
+  // as for TIDB.
+  TThesaur(const std::string& baseName, TPrompter& prompter, const TAncillaryLists& wordLists,
+           TIDBAccess access = TIDBAccess::ReadWrite);
   ~TThesaur() override = default;
 
   // ---- Settings, as loaded (key 00 ... 00 07). ----

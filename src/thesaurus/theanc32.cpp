@@ -86,8 +86,9 @@ void StemWords(const std::set<std::string>& list, std::set<std::string>& out,
 }
 
 bool ReadListLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
+  // Any file that can be read will do (/dev/null is an empty list); a folder opens but cannot be.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (std::filesystem::is_directory(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

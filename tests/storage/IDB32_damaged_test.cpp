@@ -150,6 +150,16 @@ class IDBDamagedTest : public IDBTest {
     return std::find(messages.begin(), messages.end(), kReadErrorMessage) != messages.end();
   }
 
+  // The read error, or the message of a file that opened read-only as damaged, which is shown
+  // instead of any read error after it.
+  bool DamageShown() const {
+    const Keys messages = prompter_.Messages();
+    return ReadErrorShown() ||
+           std::any_of(messages.begin(), messages.end(), [](const std::string& message) {
+             return message.starts_with("message Warning|Damaged file|");
+           });
+  }
+
   SampleLayout layout_{};
 };
 
@@ -158,7 +168,7 @@ class IDBDamagedTest : public IDBTest {
 struct TDamage {
   const char* Name;
   std::function<void(IDBDamagedTest&)> Poke;
-  bool Reported;  // the read error message must be shown
+  bool Reported;  // the damage must be shown (DamageShown)
 };
 
 void PrintTo(const TDamage& damage, std::ostream* out) {
@@ -172,7 +182,7 @@ TEST_P(IDBDamageCaseTest, EveryCallReturns) {
   GetParam().Poke(*this);
   Exercise();
   if (GetParam().Reported) {
-    EXPECT_TRUE(ReadErrorShown());
+    EXPECT_TRUE(DamageShown());
   }
 }
 
@@ -214,7 +224,7 @@ const TDamage kDamages[] = {
      },
      false},  // the first allocations hand both records out before any walk meets the loop
     {"FreeListPastTheEnd", [](auto& t) { t.SetInt32(0, t.Layout().Size + 7); }, true},
-    {"TruncatedToNothing", [](auto& t) { t.Truncate(0); }, true},
+    {"TruncatedToNothing", [](auto& t) { t.Truncate(0); }, false},  // becomes a new file
     {"TruncatedInsideTheHeader", [](auto& t) { t.Truncate(3); }, true},
     {"TruncatedInsideTheRoot", [](auto& t) { t.Truncate(100); }, true},
     {"TruncatedInsideABlock",

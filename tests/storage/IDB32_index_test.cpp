@@ -80,5 +80,38 @@ TEST_F(IDBIndexTest, IndexedAndDiskWalksGiveTheSameBytesAndAnswers) {
   }
 }
 
+// Browsing back and forth, and moving on where there is nothing more, for far longer than the
+// file has room for keys: a walk that bounds its steps must count each walk, not every move
+// since the last search, or it reports a read error and cuts the walks short.
+std::string BrowseBackAndForth(const std::string& path, TIDBIndexing indexing) {
+  TRecordingPrompter prompter;
+  std::string transcript;
+  {
+    TIDB db(path, prompter, indexing);
+    db.FindKey("");
+    for (int i = 0; i < 28; ++i) transcript += std::to_string(db.PrevKey());
+    for (const char* key : {"B", "D", "F"}) {
+      db.AddKey(key);
+      db.WriteData("x", 1);
+    }
+    db.FindKey("D");
+    for (int i = 0; i < 300; ++i) {
+      transcript += std::to_string(db.NextKey()) + db.GetKey();
+      transcript += std::to_string(db.PrevKey()) + db.GetKey() + ",";
+    }
+    db.FindKey("");
+    while (db.NextKey()) transcript += db.GetKey();
+  }
+  for (const std::string& message : prompter.Messages())
+    if (message.find("About to create") == std::string::npos) transcript += "\n" + message;
+  return transcript;
+}
+
+TEST_F(IDBIndexTest, LongBrowsingGivesTheSameAnswersWithoutAnError) {
+  const std::string indexed = BrowseBackAndForth(Path("indexed.the"), TIDBIndexing::WhenSound);
+  EXPECT_EQ(indexed.find("File read error"), std::string::npos) << indexed;
+  EXPECT_EQ(BrowseBackAndForth(Path("disk.the"), TIDBIndexing::Never), indexed);
+}
+
 }  // namespace
 }  // namespace ravo
