@@ -210,7 +210,7 @@ TBlock TDumper::ReadBlock(int32_t pos) {
       return block;
     }
     const int32_t next = offset + length + idb::kEntryOverhead;
-    if (next > idb::kLastTerminator) {
+    if (!idb::EntryFits(offset, length)) {
       Problem("block " + to_string(pos) + ": entry " + to_string(offset) + " (key length " +
               to_string(length) + ") " +
               (next > idb::kBlockSize ? "runs past the end of the block"

@@ -118,7 +118,7 @@ bool TBulkWriter::AddBulkKey() {
   // A full block is written out and hung as the left subtree of this key one level up. The climb
   // counts from the bottom, which is where ReturnToLeafLevel leaves the current block.
   size_t level = 0;
-  while (levels_[current_][kFillByte] + length + idb::kEntryOverhead + 1 > idb::kBlockSize) {
+  while (!idb::EntryFits(levels_[current_][kFillByte], length)) {
     const int32_t pos = AppendBlock(levels_[current_]);
     ClearBlock(levels_[current_]);
     ++level;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "storage/IDBErrors.h"
+#include "storage/IDBFormat.h"
 #include "storage/IDBTestUtil.h"
 #include "storage/IDBpacnew32.h"
 
@@ -457,6 +458,93 @@ TEST_F(PackTest, OldFileThatCannotBeErasedLeavesTheNewOneAsBak) {
                 "message Warning||Could not delete old file. New file is stored as ~.bak.|OK"});
   EXPECT_EQ(Contents(), before);
   EXPECT_EQ(ReadFileBytes(Bak()), WorkedExamplePacked());
+}
+
+// Key sets for the block-fit property. Each key starts with its own ascending byte, so the rest
+// of it can be any length and the order still holds.
+using TKeyModel = std::map<std::string, std::string>;
+
+TKeyModel ModelOfLengths(const std::vector<size_t>& lengths, std::mt19937& random) {
+  TKeyModel model;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    std::string key(lengths[i], static_cast<char>('a' + i % 26));
+    key[0] = static_cast<char>(i + 1);
+    model[key] = std::to_string(i) + testing::PatternData(random() % 600);
+  }
+  return model;
+}
+
+// Runs of keys whose lengths make the last entry of a block end, with its terminator, at
+// `terminator` (250 to 255). The key after each run finds the block full and goes up a level, so
+// the next run starts in an empty block again and the upper levels fill as well.
+std::vector<size_t> LengthsEndingBlocksAt(int32_t terminator, std::mt19937& random) {
+  std::vector<size_t> lengths;
+  while (lengths.size() < 200) {
+    int32_t fill = idb::kFirstEntry;
+    // One to three keys of any length that leaves room, then the one that ends at `terminator`.
+    for (int n = static_cast<int>(random() % 3); n >= 0; --n) {
+      const int32_t room = terminator - fill - 2 * idb::kEntryOverhead - 1;
+      if (room < 1) break;
+      const auto length = static_cast<int32_t>(1 + random() % static_cast<uint32_t>(room));
+      lengths.push_back(static_cast<size_t>(length));
+      fill += length + idb::kEntryOverhead;
+    }
+    lengths.push_back(static_cast<size_t>(terminator - fill - idb::kEntryOverhead));
+    lengths.push_back(1 + random() % idb::kMaxKeyLength);
+  }
+  return lengths;
+}
+
+// Every length 1 to 241 once, in a random order.
+std::vector<size_t> EveryLength(std::mt19937& random) {
+  std::vector<size_t> lengths(idb::kMaxKeyLength);
+  for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = i + 1;
+  std::shuffle(lengths.begin(), lengths.end(), random);
+  return lengths;
+}
+
+std::vector<TKeyModel> BlockFitModels() {
+  std::mt19937 random(1234);
+  std::vector<TKeyModel> models;
+  for (int32_t terminator = 250; terminator <= 255; ++terminator)
+    models.push_back(ModelOfLengths(LengthsEndingBlocksAt(terminator, random), random));
+  for (int set = 0; set < 6; ++set) models.push_back(ModelOfLengths(EveryLength(random), random));
+  // The short case: a 1-byte key and a 232-byte key, whose terminator would be at 255.
+  models.push_back(ModelOfLengths({1, 232}, random));
+  return models;
+}
+
+// Every key of `model` is found by FindKey and by a walk, with its data, and nothing else is there.
+void ExpectReadable(const std::string& path, const TKeyModel& model) {
+  TRecordingPrompter prompter;
+  TIDB db(path, prompter);
+  std::vector<std::string> keys;
+  for (const auto& [key, data] : model) {
+    keys.push_back(key);
+    ASSERT_TRUE(db.FindKey(key)) << "key of length " << key.size();
+    EXPECT_EQ(testing::ReadAll(db), data) << "key of length " << key.size();
+  }
+  EXPECT_EQ(testing::WalkForward(db), keys);
+  EXPECT_TRUE(prompter.Calls.empty());
+}
+
+TEST_F(PackTest, EveryPackedKeyCanBeFoundWhereverItsEntryEnds) {
+  for (const TKeyModel& model : BlockFitModels()) {
+    SCOPED_TRACE(model.size());
+    std::filesystem::remove(file_);
+    Build([&](TIDB& db) {
+      for (const auto& [key, data] : model) testing::Put(db, key, data);
+    });
+    const TPackResult result = Pack();
+    EXPECT_FALSE(result.ErrorFound);
+    EXPECT_EQ(result.Counters.CopiedKeys, static_cast<int32_t>(model.size()));
+    ExpectReadable(file_, model);
+    const TPackedFile packed = ReadPacked(Contents());
+    EXPECT_EQ(packed.Fault, "");
+    EXPECT_EQ(packed.LeafDepths.size(), 1u);
+    report_.Lines.clear();
+    EXPECT_FALSE(VerifyFile(file_, report_).ErrorFound);
+  }
 }
 
 // The bulk writer driven directly, as the conversions do.
