@@ -5,10 +5,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/RecordingPrompter.h"
 #include "storage/IDB32.h"
+#include "storage/IDBTestUtil.h"
+#include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
 namespace ravo {
@@ -107,6 +113,56 @@ TEST_F(PackCommandsTest, BadCommandLinesAndMissingFiles) {
   const TRun missing = Ravo("verify '" + Path("none.the") + "'");
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(missing.Out, "%Cannot open file " + Path("none.the") + ".\r\n");
+}
+
+// Every key with data and its data, as TIDB reads them, by a walk in key order.
+std::map<std::string, std::string> LiveKeys(const std::string& path) {
+  TRecordingPrompter prompter;
+  TIDB db(path, prompter);
+  std::map<std::string, std::string> live;
+  for (const std::string& key : testing::WalkForward(db)) {
+    db.FindKey(key);
+    if (!db.NoData()) live[key] = testing::ReadAll(db);
+  }
+  return live;
+}
+
+TEST_F(PackCommandsTest, EveryTermOfARealThesaurusIsReachableAfterPacking) {
+  const std::filesystem::path data = testing::SharedData();
+  if (data.empty()) GTEST_SKIP() << "no shared data";
+  std::ifstream lines(data / "thesauri" / "unesco-full.txt", std::ios::binary);
+  std::set<std::string> headings;
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t bang = line.find('!'); bang != std::string::npos)
+      headings.insert(line.substr(0, bang));
+  ASSERT_GT(headings.size(), 7000u);
+
+  // The terms go in through `ravo add`, a few hundred to a command line.
+  const std::string file = Path("unesco.the");
+  std::string words;
+  size_t inBatch = 0;
+  for (auto heading = headings.begin(); heading != headings.end();) {
+    words += " " + testing::ShellQuoted(*heading);
+    if (++inBatch == 500 || ++heading == headings.end()) {
+      ASSERT_EQ(Ravo("add '" + file + "'" + words).Status, 0);
+      words.clear();
+      inBatch = 0;
+    }
+  }
+  const std::map<std::string, std::string> before = LiveKeys(file);
+  ASSERT_GE(before.size(), headings.size());
+
+  const TRun pack = Ravo("pack '" + file + "'");
+  EXPECT_EQ(pack.Status, 0) << pack.Out;
+  EXPECT_EQ(pack.Out.find('%'), std::string::npos) << pack.Out;
+  EXPECT_EQ(LiveKeys(file), before);
+  TRecordingPrompter prompter;
+  TIDB db(file, prompter);
+  for (const auto& [key, value] : before) {
+    ASSERT_TRUE(db.FindKey(key)) << key;
+    EXPECT_EQ(testing::ReadAll(db), value) << key;
+  }
+  EXPECT_EQ(Ravo("verify '" + file + "'").Status, 0);
 }
 
 }  // namespace
