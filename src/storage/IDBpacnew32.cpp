@@ -2,6 +2,7 @@
 #include "storage/IDBpacnew32.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,9 +28,15 @@ TBulkWriter::~TBulkWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TBulkWriter::CreateFile(const std::string& path) {
+bool TBulkWriter::CreateFile(const std::string& path, mode_t permissions) {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+  // The creation mask would narrow the bits asked for.
+  if (fd_ >= 0 && ::fchmod(fd_, permissions) != 0) {
+    ::close(fd_);
+    ::unlink(path.c_str());
+    fd_ = -1;
+  }
   counting_ = false;
   path_ = path;
   buffer_.clear();

@@ -1,6 +1,8 @@
 // TBulkWriter: builds a new indexed database file from keys given in ascending order.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,8 +30,10 @@ class TBulkWriter {
   TBulkWriter(const TBulkWriter&) = delete;
   TBulkWriter& operator=(const TBulkWriter&) = delete;
 
-  // Creates `path`, replacing a file of that name. False when it cannot be created.
-  bool CreateFile(const std::string& path);
+  // Creates `path` afresh with the permission bits `permissions`. False when it cannot be
+  // created, and when anything of that name exists already: a file is never replaced, nor a
+  // symlink followed.
+  bool CreateFile(const std::string& path, mode_t permissions = 0666);
   // Builds without storing anything: sizes and counters come out as for a real file.
   void CreateCountingFile();
   // Writes what is still buffered and closes the file. Raises EInOutError on failure.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include "storage/IDBFormat.h"
 #include "storage/IDBTestUtil.h"
 #include "storage/IDBpacnew32.h"
+#include "support/FileSizeLimit.h"
 
 namespace ravo {
 namespace {
@@ -315,7 +318,8 @@ const std::vector<TDamage>& Damages() {
        ""},
       {"ChainLoops",
        [](auto& t) { t.SetInt32(260, 260); },
-       {"%Chain exceeded 32766 records at position 269.\r\n"},
+       {"%Data record at position 260 overlaps a block or record met before.\r\n",
+        "%Chain exceeded 32766 records at position 269.\r\n"},
        [] {
          std::string data;
          for (int i = 0; i < 32767; ++i) data += "xyz";
@@ -327,7 +331,8 @@ const std::vector<TDamage>& Damages() {
        ""},
       {"RecordRunsPastEnd",
        [](auto& t) { t.SetInt16(264, 3000); },
-       {"%Could not read record data at position 2260.\r\n"},
+       {"%Could not read record data at position 2260.\r\n",
+        "%Free record at position 269 overlaps a block or record met before.\r\n"},
        "xyz" + std::string("\0\0\0\0\xC7\x07", 6) + std::string(1985, '\0')},
       {"SubtreePastEnd",
        [](auto& t) { t.SetInt32(4, 99999); },
@@ -346,11 +351,13 @@ const std::vector<TDamage>& Damages() {
          t.SetByte(8, 242);
          t.SetInt32(4 + 247, 260);
        },
-       {"%Key longer than 241 bytes in index record at position 4.\r\n"},
+       {"%Key leaves no room for the terminator in index record at position 4.\r\n",
+        "%Key longer than 241 bytes in index record at position 4.\r\n"},
        ""},
       {"RootCut",
        [](auto& t) { t.Truncate(200); },
-       {"%Could not read index record at position 4.\r\n"},
+       {"%Could not read index record at position 4.\r\n",
+        "%Free list pointer 269 past end of file.\r\n"},
        ""},
       {"HeaderCut",
        [](auto& t) { t.Truncate(2); },
@@ -553,6 +560,7 @@ class BulkWriterTest : public testing::ScratchDir {
   // Builds a file of `count` keys of `length` bytes, each with its number as data.
   Bytes Build(int count, size_t length) {
     TBulkWriter writer;
+    std::filesystem::remove(Path("bulk.the"));
     EXPECT_TRUE(writer.CreateFile(Path("bulk.the")));
     writer.BeginBulkFile();
     for (int i = 0; i < count; ++i) {
@@ -600,13 +608,55 @@ TEST_F(BulkWriterTest, RefusedKeysAddNothing) {
   EXPECT_EQ(writer.NewIndexBytes(), 256);
 }
 
+// A write past the file-size limit fails as on a full disk: EInOutError naming the file and the
+// system's reason.
+bool FailsNamingFileAndReason(const std::function<void()>& write, const std::string& path) {
+  try {
+    write();
+  } catch (const EInOutError& error) {
+    const std::string message = error.what();
+    return message.find(path) != std::string::npos &&
+           message.find(std::strerror(EFBIG)) != std::string::npos;
+  }
+  return false;
+}
+
 TEST_F(BulkWriterTest, WriteFailureRaisesInOutError) {
-  TBulkWriter writer;
-  ASSERT_TRUE(writer.CreateFile("/dev/full"));
-  writer.BeginBulkFile();
-  writer.BulkKey = "A";
-  writer.AddBulkKey();
-  EXPECT_THROW(writer.EndBulkFile(), EInOutError);
+  const std::string path = Path("bulk.the");
+  const int status = testing::RunWithFileSizeLimit(1000, [&] {
+    TBulkWriter writer;
+    if (!writer.CreateFile(path)) return 2;
+    return FailsNamingFileAndReason(
+               [&] {
+                 writer.BeginBulkFile();
+                 for (int i = 0; i < 100; ++i) {
+                   writer.BulkKey = Key(1000 + i);
+                   writer.AddBulkKey();
+                   writer.BulkData = std::string(200, 'x');
+                   writer.WriteBulkRecord();
+                   writer.ReturnToLeafLevel();
+                 }
+                 writer.EndBulkFile();
+                 writer.CloseFile();
+               },
+               path)
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PackTest, FullDiskLeavesTheOldFileAndNoBak) {
+  Build([](TIDB& db) {
+    for (int i = 0; i < 40; ++i) testing::Put(db, Key(i), testing::PatternData(1000));
+  });
+  const Bytes before = Contents();
+  const int status = testing::RunWithFileSizeLimit(10000, [&] {
+    return FailsNamingFileAndReason([&] { Pack(); }, Bak()) ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Contents(), before);
+  EXPECT_FALSE(std::filesystem::exists(Bak()));
 }
 
 }  // namespace
