@@ -194,7 +194,8 @@ void TDumper::Enter(std::vector<TFrame>& stack, int32_t pos, const std::string& 
     const std::string entryName = "entry " + to_string(entry.Offset) + " in " + name;
     out_ << "  entry " << entry.Offset << ": data " << entry.Data << ", right " << entry.Right
          << ", key " << PrintableKey(entry.Key) << "\n";
-    idb::TKeyOrder order = previous ? idb::KeyOrder(*previous, entry.Key) : idb::TKeyOrder::Ascending;
+    idb::TKeyOrder order =
+        previous ? idb::KeyOrder(*previous, entry.Key) : idb::TKeyOrder::Ascending;
     if (order == idb::TKeyOrder::Ascending && high) order = idb::KeyOrder(entry.Key, *high);
     if (order != idb::TKeyOrder::Ascending)
       Problem(entryName + ": key " + PrintableKey(entry.Key) +

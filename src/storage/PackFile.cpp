@@ -340,9 +340,9 @@ void TIndexCopier::TakeEntry(TFrame& frame) {
     frame.Last = true;
   }
   // A key out of order or met twice cannot go into the new file, whose keys ascend.
-  if (!InOrder({reinterpret_cast<const char*>(frame.Block + entry + 1),
-                static_cast<size_t>(length)},
-               frame.Position))
+  if (!InOrder(
+          {reinterpret_cast<const char*>(frame.Block + entry + 1), static_cast<size_t>(length)},
+          frame.Position))
     return;
   // A key without data is left out of the new file.
   if (data == 0) return;
@@ -354,8 +354,8 @@ void TIndexCopier::TakeEntry(TFrame& frame) {
 
 // True when `key` sorts after every key met before it; otherwise reports it.
 bool TIndexCopier::InOrder(std::string_view key, int32_t block) {
-  const idb::TKeyOrder order = lastKey_.empty() ? idb::TKeyOrder::Ascending
-                                                : idb::KeyOrder(lastKey_, key);
+  const idb::TKeyOrder order =
+      lastKey_.empty() ? idb::TKeyOrder::Ascending : idb::KeyOrder(lastKey_, key);
   if (order == idb::TKeyOrder::Ascending) {
     lastKey_ = key;
     return true;
@@ -445,8 +445,7 @@ bool TIndexCopier::CopyChain(int32_t data, int32_t block) {
       size = GetInt16(old_.At(pos_));
       pos_ += 2;
     }
-    if (!reach_.Occupy(record, std::max<int32_t>(size, idb::kRecordHeader)) &&
-        !overlapReported) {
+    if (!reach_.Occupy(record, std::max<int32_t>(size, idb::kRecordHeader)) && !overlapReported) {
       Problem(Overlap("Data record", record));
       overlapReported = true;
     }

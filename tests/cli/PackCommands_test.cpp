@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -186,7 +186,8 @@ TEST_F(PackCommandsTest, FullDiskLeavesTheOldFileAndNoBak) {
   {
     TRecordingPrompter prompter;
     TIDB db(file_, prompter);
-    for (int i = 0; i < 40; ++i) testing::Put(db, "KEY " + std::to_string(i), std::string(999, 'd'));
+    for (int i = 0; i < 40; ++i)
+      testing::Put(db, "KEY " + std::to_string(i), std::string(999, 'd'));
   }
   const Bytes before = ReadFileBytes(file_);
   const TRun pack = Ravo("pack " + Quoted(), testing::FileSizeLimitPrefix(10000));
@@ -272,9 +273,12 @@ TEST_F(PackCommandsTest, DamagedFilesAreReportedAndKeptUnlessAnsweredYes) {
        [&] { return ThreeKeys(file, [](Bytes& b) { b[20] = b[21] = 'A'; }); },
        "%Duplicate key AA in index record at position 4.\r\n",
        {{"AA", "AA"}, {"CC", "CC"}}},
-      {"zeroed root", [&] { return LostRoot(file); },
-       "bytes are reached from the index and the free list.\r\n", {}},
-      {"no room for the terminator", TerminatorAt255,
+      {"zeroed root",
+       [&] { return LostRoot(file); },
+       "bytes are reached from the index and the free list.\r\n",
+       {}},
+      {"no room for the terminator",
+       TerminatorAt255,
        "%Key leaves no room for the terminator in index record at position 4.\r\n",
        {{"A", "xyz"}, {std::string(232, 'B'), "uvw"}}},
   };

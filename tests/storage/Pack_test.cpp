@@ -359,6 +359,10 @@ const std::vector<TDamage>& Damages() {
        {"%Could not read index record at position 4.\r\n",
         "%Free list pointer 269 past end of file.\r\n"},
        ""},
+      {"FreeListHeadPastEnd",
+       [](auto& t) { t.SetInt32(0, 99999); },
+       {"%Free list pointer 99999 past end of file.\r\n"},
+       "xyz"},
       {"HeaderCut",
        [](auto& t) { t.Truncate(2); },
        {"%Could not read free list pointer.\r\n", "%Pointer position 4 past end of file.\r\n"},
@@ -414,6 +418,21 @@ TEST_F(PackDamageTest, ProceedingKeepsWhatCouldBeReadInASoundFile) {
     EXPECT_EQ(packed.Keys, std::vector<std::string>{"A"});
     EXPECT_EQ(packed.Data.at("A"), damage.DataKept);
   }
+}
+
+// Something that is not a database at all is walked like a damaged one: reported, and packed
+// into a sound file when the user goes ahead.
+TEST_F(PackTest, TextFileIsReportedAndPackedIntoASoundFile) {
+  std::string text;
+  for (int line = 0; line < 40; ++line)
+    text += "Notes for the meeting, item " + std::to_string(line) + "\r\n";
+  testing::WriteFileBytes(file_, testing::FromString(text));
+  EXPECT_TRUE(VerifyFile(file_, report_).ErrorFound);
+  ASSERT_FALSE(report_.Lines.empty());
+  EXPECT_EQ(report_.Lines[0][0], '%');
+  prompter_.AnswerNext(TMsgAnswer::Yes);
+  EXPECT_EQ(Pack().Outcome, TPackOutcome::Replaced);
+  EXPECT_EQ(ReadPacked(Contents()).Fault, "");
 }
 
 TEST_F(PackTest, VerifyWritesNothing) {
@@ -651,9 +670,8 @@ TEST_F(PackTest, FullDiskLeavesTheOldFileAndNoBak) {
     for (int i = 0; i < 40; ++i) testing::Put(db, Key(i), testing::PatternData(1000));
   });
   const Bytes before = Contents();
-  const int status = testing::RunWithFileSizeLimit(10000, [&] {
-    return FailsNamingFileAndReason([&] { Pack(); }, Bak()) ? 0 : 1;
-  });
+  const int status = testing::RunWithFileSizeLimit(
+      10000, [&] { return FailsNamingFileAndReason([&] { Pack(); }, Bak()) ? 0 : 1; });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Contents(), before);
   EXPECT_FALSE(std::filesystem::exists(Bak()));
