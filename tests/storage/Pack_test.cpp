@@ -13,9 +13,11 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "storage/IDBDump.h"
 #include "storage/IDBErrors.h"
 #include "storage/IDBFormat.h"
 #include "storage/IDBTestUtil.h"
@@ -271,6 +273,30 @@ TEST_F(PackTest, ThousandRandomKeysGiveABalancedCompactTree) {
   Pack();
   EXPECT_EQ(Contents(), bytes);
   EXPECT_TRUE(prompter_.Messages().empty());
+}
+
+// Long editing leaves the allocator's small unusable pieces all over the file; they are no fault.
+TEST_F(PackTest, FilesEditedAtLengthAreSoundToVerifyAndDump) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::filesystem::remove(file_);
+    std::mt19937 random(seed);
+    Build([&](TIDB& db) {
+      for (int step = 0; step < 6000; ++step) {
+        const std::string key = Key(random() % 700);
+        if (random() % 5 == 0)
+          db.EraseKey(key);
+        else
+          testing::Put(db, key, testing::PatternData(random() % (step % 3 == 0 ? 3000 : 40)));
+      }
+    });
+    report_.Lines.clear();
+    EXPECT_FALSE(VerifyFile(file_, report_).ErrorFound);
+    EXPECT_EQ(report_.Lines.size(), 5u) << report_.Lines[0];
+    const Bytes bytes = Contents();
+    std::ostringstream dump;
+    EXPECT_EQ(DumpIDB(bytes, dump), 0) << dump.str().substr(dump.str().rfind("summary"));
+  }
 }
 
 TEST_F(PackTest, LongestKeysLeaveTheTerminatorAt254WithoutComplaint) {
