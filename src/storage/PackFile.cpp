@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <string_view>
@@ -21,6 +19,7 @@
 #include "storage/IDBDump.h"
 #include "storage/IDBFormat.h"
 #include "storage/IDBpacnew32.h"
+#include "storage/ReachMap.h"
 
 namespace ravo {
 
@@ -90,40 +89,6 @@ void TOldFile::Close() {
   bytes_ = nullptr;
   size_ = 0;
 }
-
-// Marks the bytes that the index and the free list reach, one bit per byte of the file, so that
-// pieces overlapping each other and bytes that nothing reaches show.
-class TReachMap {
- public:
-  explicit TReachMap(int64_t size) : size_(size), words_(static_cast<size_t>(size / 64) + 1) {}
-
-  // Marks [start, start + count) within the file; false when some of it was marked before.
-  bool Occupy(int64_t start, int64_t count) {
-    const int64_t end = std::min(start + count, size_);
-    ++pieces_;
-    bool fresh = true;
-    for (int64_t at = start; at < end;) {
-      const int64_t bits = std::min<int64_t>(end - at, 64 - at % 64);
-      const uint64_t mask = (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1) << (at % 64);
-      uint64_t& word = words_[static_cast<size_t>(at / 64)];
-      fresh = fresh && (word & mask) == 0;
-      word |= mask;
-      at += bits;
-    }
-    return fresh;
-  }
-  int64_t Pieces() const { return pieces_; }
-  int64_t Reached() const {
-    int64_t reached = 0;
-    for (const uint64_t word : words_) reached += std::popcount(word);
-    return reached;
-  }
-
- private:
-  int64_t size_;
-  std::vector<uint64_t> words_;
-  int64_t pieces_ = 0;
-};
 
 // Digits and capital letters as themselves, every other byte as "#" and its decimal value.
 std::string DumpBlock(const uint8_t* block) {
@@ -534,17 +499,16 @@ TPackResult CopyIndex(const TOldFile& old, TBulkWriter& writer, TPackReport& rep
   return result;
 }
 
-// True when `bak` already names the file to be packed, which creating it would destroy.
-bool SameFile(const std::filesystem::path& path, const std::filesystem::path& bak) {
+// Creates "~.bak" afresh for `writer`, with the old file's permission bits. A plain file of that
+// name left by an earlier pack goes first; anything else there (a symlink, a folder) stays, and
+// the creation fails. So does a "~.bak" that is the file being packed.
+bool CreateBak(const std::string& path, const std::filesystem::path& bak, const TOldFile& old,
+               TBulkWriter& writer) {
   std::error_code ignored;
-  return std::filesystem::equivalent(path, bak, ignored);
-}
-
-// Clears the way for a fresh "~.bak": a plain file of that name left by an earlier pack goes;
-// anything else (a symlink, a folder) stays, and creating the new file then fails.
-void RemoveOldBak(const std::filesystem::path& bak) {
+  if (std::filesystem::equivalent(path, bak, ignored)) return false;
   struct stat st {};
   if (::lstat(bak.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(bak.c_str());
+  return writer.CreateFile(bak.string(), old.Permissions());
 }
 
 // Why the old file may not be replaced, as the report line that says so; empty when it may.
@@ -567,12 +531,7 @@ TPackResult PackFile(const std::string& path, TPrompter& prompter, TPackReport& 
   }
   const std::filesystem::path bak = std::filesystem::path(path).parent_path() / "~.bak";
   TBulkWriter writer;
-  if (SameFile(path, bak)) {
-    report.ReportLine("%Cannot write temporary file ~.bak.\r\n");
-    return {};
-  }
-  RemoveOldBak(bak);
-  if (!writer.CreateFile(bak.string(), old.Permissions())) {
+  if (!CreateBak(path, bak, old, writer)) {
     report.ReportLine("%Cannot write temporary file ~.bak.\r\n");
     return {};
   }
