@@ -461,6 +461,45 @@ TEST_F(PackTest, TextFileIsReportedAndPackedIntoASoundFile) {
   EXPECT_EQ(ReadPacked(Contents()).Fault, "");
 }
 
+// Random damage anywhere in an edited file: verification and the dump finish, and packing with
+// "Yes" gives a file that verifies clean, holding keys in order.
+TEST_F(PackTest, RandomDamageAlwaysPacksIntoASoundFile) {
+  std::mt19937 random(9);
+  Build([&](TIDB& db) {
+    for (int step = 0; step < 1500; ++step) {
+      const std::string key = Key(random() % 300) + std::string(random() % 60, 'x');
+      if (random() % 6 == 0)
+        db.EraseKey(key);
+      else
+        testing::Put(db, key, testing::PatternData(random() % 300));
+    }
+  });
+  const Bytes sound = Contents();
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    Bytes bytes = sound;
+    for (int poke = 1 + static_cast<int>(random() % 8); poke > 0; --poke) {
+      // Half the pokes go into the root block, where they do the most harm.
+      const size_t at = random() % 2 ? 4 + random() % 256 : random() % bytes.size();
+      bytes[at] = random() % 4 == 0 ? 0 : static_cast<uint8_t>(random());
+    }
+    if (random() % 20 == 0) bytes.resize(random() % bytes.size());
+    testing::WriteFileBytes(file_, bytes);
+    std::ostringstream dump;
+    DumpIDB(bytes, dump);
+    TCollectedReport verified;
+    VerifyFile(file_, verified);
+    prompter_.AnswerNext(TMsgAnswer::Yes);
+    ASSERT_EQ(Pack().Outcome, TPackOutcome::Replaced);
+    TCollectedReport again;
+    EXPECT_FALSE(VerifyFile(file_, again).ErrorFound) << again.Lines[0];
+    const TPackedFile packed = ReadPacked(Contents());
+    ASSERT_EQ(packed.Fault, "");
+    EXPECT_TRUE(std::is_sorted(packed.Keys.begin(), packed.Keys.end()));
+    EXPECT_EQ(packed.LeafDepths.size(), 1u);
+  }
+}
+
 TEST_F(PackTest, VerifyWritesNothing) {
   MakeOneKeyFile();
   const TPackResult result = VerifyFile(file_, report_);
