@@ -28,11 +28,12 @@ TBulkWriter::~TBulkWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TBulkWriter::CreateFile(const std::string& path, mode_t permissions) {
+bool TBulkWriter::CreateFile(const std::string& path, std::optional<mode_t> permissions) {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               permissions.value_or(0666));
   // The creation mask would narrow the bits asked for.
-  if (fd_ >= 0 && ::fchmod(fd_, permissions) != 0) {
+  if (fd_ >= 0 && permissions && ::fchmod(fd_, *permissions) != 0) {
     ::close(fd_);
     ::unlink(path.c_str());
     fd_ = -1;
