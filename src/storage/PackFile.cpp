@@ -234,6 +234,7 @@ bool TIndexCopier::EnterBlock(int32_t pos, int32_t level) {
   for (int32_t slot = 0; slot + 4 <= idb::kBlockSize;) {
     if (const int32_t child = GetInt32(block + slot); Inside(child)) {
       __builtin_prefetch(&visited_[static_cast<size_t>(child) / 64], 1);
+      __builtin_prefetch(reach_.WordAt(child), 1);
       const int64_t end = std::min<int64_t>(int64_t{child} + idb::kBlockSize, old_.Size());
       for (int64_t line = child; line < end; line += kCacheLine) __builtin_prefetch(old_.At(line));
     }
@@ -314,6 +315,7 @@ void TIndexCopier::TakeEntry(TFrame& frame) {
   const int64_t end = std::min<int64_t>(int64_t{data} + kRecordPrefetch, old_.Size());
   for (int64_t line = data; Inside(line) && line < end; line += kCacheLine)
     __builtin_prefetch(old_.At(line));
+  if (Inside(data)) __builtin_prefetch(reach_.WordAt(data), 1);
   Enqueue({frame.Block + entry, data, frame.Position});
 }
 

@@ -24,23 +24,27 @@ class TReachMap {
       const int64_t bits = std::min<int64_t>(end - at, 64 - at % 64);
       const uint64_t mask = (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1) << (at % 64);
       uint64_t& word = words_[static_cast<size_t>(at / 64)];
-      fresh = fresh && (word & mask) == 0;
+      if ((word & mask) == 0) {
+        reached_ += bits;
+      } else {
+        fresh = false;
+        reached_ += std::popcount(mask & ~word);
+      }
       word |= mask;
       at += bits;
     }
     return fresh;
   }
   int64_t Pieces() const { return pieces_; }
-  int64_t Reached() const {
-    int64_t reached = 0;
-    for (const uint64_t word : words_) reached += std::popcount(word);
-    return reached;
-  }
+  int64_t Reached() const { return reached_; }
+  // The word that holds the mark of `pos`, for prefetching. REQUIRES: 0 <= pos <= the size.
+  const uint64_t* WordAt(int64_t pos) const { return &words_[static_cast<size_t>(pos / 64)]; }
 
  private:
   int64_t size_;
   std::vector<uint64_t> words_;
   int64_t pieces_ = 0;
+  int64_t reached_ = 0;
 };
 
 }  // namespace ravo
