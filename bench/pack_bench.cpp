@@ -104,9 +104,16 @@ std::map<std::string, double>& BestTimes() {
   return best;
 }
 
+// Whether some benchmark failed: the run then fails, whatever the figures say.
+bool& AnyFailed() {
+  static bool failed = false;
+  return failed;
+}
+
 // Ends a benchmark as failed; its figure is then not used.
 void Fail(benchmark::State& state, const std::string& name, const std::string& why) {
   BestTimes().erase(name);
+  AnyFailed() = true;
   state.SkipWithError(why.c_str());
 }
 
@@ -201,13 +208,14 @@ void Vacuum(benchmark::State& state, const std::string& name) {
 }
 
 // Prints pack time over another's, against its target when it has one (above 0); false when the
-// target is missed or a figure is missing.
+// target is missed. A figure that a filter left out (or a failed benchmark, which fails the run
+// by itself) misses nothing.
 bool PrintRatio(const char* against, double target) {
   const auto& best = BestTimes();
   const auto pack = best.find("pack"), other = best.find(against);
   if (pack == best.end() || other == best.end()) {
     std::printf("pack / %-8s not measured\n", against);
-    return false;
+    return true;
   }
   const double ratio = pack->second / other->second;
   std::printf("pack / %-8s %8.2f ms / %8.2f ms = %5.2f", against, pack->second * 1e3,
@@ -223,7 +231,7 @@ bool PrintRatio(const char* against, double target) {
 }  // namespace
 }  // namespace ravo::bench
 
-// Exits with 1 when a benchmark failed or a target is missed.
+// Exits with 1 when a benchmark failed or a measured target is missed.
 int main(int argc, char** argv) {
   using namespace ravo::bench;
   using TBody = void (*)(benchmark::State&, const std::string&);
@@ -242,6 +250,6 @@ int main(int argc, char** argv) {
   std::printf("\nBest iteration, %zu keys added in random order\n", kKeys);
   const bool copyHolds = PrintRatio("copy", kCopyTarget);
   const bool vacuumHolds = PrintRatio("vacuum", kVacuumTarget);
-  const bool newCopyMeasured = PrintRatio("copy_new", 0);
-  return copyHolds && vacuumHolds && newCopyMeasured ? 0 : 1;
+  PrintRatio("copy_new", 0);
+  return !AnyFailed() && copyHolds && vacuumHolds ? 0 : 1;
 }

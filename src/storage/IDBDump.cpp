@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/Bytes.h"
+#include "storage/IDBCheck.h"
 #include "storage/IDBFormat.h"
 
 namespace ravo {
@@ -123,6 +124,9 @@ int TDumper::Run() {
     WalkFreeList();
   }
   const int64_t unused = CheckOverlaps();
+  if (idb::ReachesTooLittle(Size(), Size() - unused, static_cast<int64_t>(extents_.size())))
+    Problem("only " + to_string(Size() - unused) + " of " + to_string(Size()) +
+            " bytes are reached from the root and the free list");
   out_ << "\nsummary: " << Count(static_cast<int64_t>(visited_.size()), "block") << ", "
        << Count(keys_, "key") << " (" << keysWithoutData_ << " without data), "
        << Count(dataRecords_, "data record") << ", " << Count(freeRecords_, "free record") << " ("
@@ -190,8 +194,12 @@ void TDumper::Enter(std::vector<TFrame>& stack, int32_t pos, const std::string& 
     const std::string entryName = "entry " + to_string(entry.Offset) + " in " + name;
     out_ << "  entry " << entry.Offset << ": data " << entry.Data << ", right " << entry.Right
          << ", key " << PrintableKey(entry.Key) << "\n";
-    if ((previous && !(*previous < entry.Key)) || (high && !(entry.Key < *high)))
-      Problem(entryName + ": key " + PrintableKey(entry.Key) + " out of order");
+    idb::TKeyOrder order =
+        previous ? idb::KeyOrder(*previous, entry.Key) : idb::TKeyOrder::Ascending;
+    if (order == idb::TKeyOrder::Ascending && high) order = idb::KeyOrder(entry.Key, *high);
+    if (order != idb::TKeyOrder::Ascending)
+      Problem(entryName + ": key " + PrintableKey(entry.Key) +
+              (order == idb::TKeyOrder::Duplicate ? " occurs twice" : " out of order"));
     previous = &entry.Key;
     ++keys_;
     DumpChain(entry.Data, entryName);
@@ -210,7 +218,7 @@ TBlock TDumper::ReadBlock(int32_t pos) {
       return block;
     }
     const int32_t next = offset + length + idb::kEntryOverhead;
-    if (next > idb::kLastTerminator) {
+    if (!idb::EntryFits(offset, length)) {
       Problem("block " + to_string(pos) + ": entry " + to_string(offset) + " (key length " +
               to_string(length) + ") " +
               (next > idb::kBlockSize ? "runs past the end of the block"

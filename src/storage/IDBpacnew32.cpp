@@ -2,6 +2,7 @@
 #include "storage/IDBpacnew32.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,9 +28,16 @@ TBulkWriter::~TBulkWriter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool TBulkWriter::CreateFile(const std::string& path) {
+bool TBulkWriter::CreateFile(const std::string& path, std::optional<mode_t> permissions) {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               permissions.value_or(0666));
+  // The creation mask would narrow the bits asked for.
+  if (fd_ >= 0 && permissions && ::fchmod(fd_, *permissions) != 0) {
+    ::close(fd_);
+    ::unlink(path.c_str());
+    fd_ = -1;
+  }
   counting_ = false;
   path_ = path;
   buffer_.clear();
@@ -118,7 +126,7 @@ bool TBulkWriter::AddBulkKey() {
   // A full block is written out and hung as the left subtree of this key one level up. The climb
   // counts from the bottom, which is where ReturnToLeafLevel leaves the current block.
   size_t level = 0;
-  while (levels_[current_][kFillByte] + length + idb::kEntryOverhead + 1 > idb::kBlockSize) {
+  while (!idb::EntryFits(levels_[current_][kFillByte], length)) {
     const int32_t pos = AppendBlock(levels_[current_]);
     ClearBlock(levels_[current_]);
     ++level;

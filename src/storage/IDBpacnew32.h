@@ -1,8 +1,11 @@
 // TBulkWriter: builds a new indexed database file from keys given in ascending order.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,10 @@ class TBulkWriter {
   TBulkWriter(const TBulkWriter&) = delete;
   TBulkWriter& operator=(const TBulkWriter&) = delete;
 
-  // Creates `path`, replacing a file of that name. False when it cannot be created.
-  bool CreateFile(const std::string& path);
+  // Creates `path` afresh, with exactly the permission bits `permissions` when they are given
+  // (else as the creation mask allows). False when it cannot be created, and when anything of
+  // that name exists already: a file is never replaced, nor a symlink followed.
+  bool CreateFile(const std::string& path, std::optional<mode_t> permissions = std::nullopt);
   // Builds without storing anything: sizes and counters come out as for a real file.
   void CreateCountingFile();
   // Writes what is still buffered and closes the file. Raises EInOutError on failure.

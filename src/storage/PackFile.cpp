@@ -10,11 +10,16 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "storage/Bytes.h"
+#include "storage/FileLock.h"
+#include "storage/IDBCheck.h"
+#include "storage/IDBDump.h"
 #include "storage/IDBFormat.h"
 #include "storage/IDBpacnew32.h"
+#include "storage/ReachMap.h"
 
 namespace ravo {
 
@@ -30,7 +35,8 @@ constexpr int32_t kRecordPrefetch = 256;
 constexpr int32_t kCacheLine = 64;
 
 // The old file, read once: mapped privately with all its pages loaded up front, so that the walk's
-// jumps about it cost no page faults.
+// jumps about it cost no page faults. It stays open until the object goes, so that a lock taken on
+// it lasts as long.
 class TOldFile {
  public:
   TOldFile() = default;
@@ -45,32 +51,41 @@ class TOldFile {
   int64_t Size() const { return size_; }
   // The bytes at `pos`. REQUIRES: 0 <= pos <= Size().
   const uint8_t* At(int64_t pos) const { return bytes_ + pos; }
+  int Descriptor() const { return fd_; }
+  // The permission bits of the file.
+  mode_t Permissions() const { return permissions_; }
 
  private:
+  int fd_ = -1;
   const uint8_t* bytes_ = nullptr;
   int64_t size_ = 0;
+  mode_t permissions_ = 0;
 };
 
 bool TOldFile::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  Close();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
   struct stat st {};
-  bool opened = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool opened = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  permissions_ = st.st_mode & 0777;
   if (opened && st.st_size > 0) {
     void* map = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+                       MAP_PRIVATE | MAP_POPULATE, fd_, 0);
     opened = map != MAP_FAILED;
     if (opened) {
       bytes_ = static_cast<const uint8_t*>(map);
       size_ = st.st_size;
     }
   }
-  ::close(fd);
+  if (!opened) Close();
   return opened;
 }
 
 void TOldFile::Close() {
   if (bytes_) ::munmap(const_cast<uint8_t*>(bytes_), static_cast<size_t>(size_));
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -105,15 +120,22 @@ class TIndexCopier {
         writer_(writer),
         report_(report),
         counters_(counters),
-        visited_(static_cast<size_t>(old.Size() / 64) + 1) {}
+        visited_(static_cast<size_t>(old.Size() / 64) + 1),
+        reach_(old.Size()) {}
 
   bool ErrorFound() const { return error_; }
 
   void CheckFreeListPointer() {
-    if (old_.Size() < 4) Problem("%Could not read free list pointer.\r\n");
+    if (old_.Size() < 4)
+      Problem("%Could not read free list pointer.\r\n");
+    else
+      reach_.Occupy(idb::kFreeListHead, idb::kRootPosition);
   }
 
   void WalkIndex(int32_t root);
+  void WalkFreeList();
+  // Reports a file most of which the index and the free list do not reach (a lost root, say).
+  void CheckReach();
 
  private:
   // One block of the walk: where it is, its bytes, and how far its entries have been taken.
@@ -123,6 +145,7 @@ class TIndexCopier {
     const uint8_t* Block;
     int32_t Slot;    // offset of the subtree pointer to take next
     bool Descended;  // the subtree at Slot has been walked
+    bool Last;       // the entry before Slot ends the block: it left no room for a terminator
   };
 
   // A key waiting for its chain to be copied, or a problem waiting to be reported.
@@ -134,6 +157,7 @@ class TIndexCopier {
 
   bool EnterBlock(int32_t pos, int32_t level);
   void TakeEntry(TFrame& frame);
+  bool InOrder(std::string_view key, int32_t block);
   void WalkProblem(std::string line);
   void Enqueue(const TPending& pending);
   void CopyPending(const TPending& pending);
@@ -173,10 +197,21 @@ class TIndexCopier {
   size_t queued_ = 0;                 // entries ever put into the queue
   size_t taken_ = 0;                  // entries ever taken out of it
   std::deque<std::string> problems_;  // the lines of the problems in the queue, in order
+  TReachMap reach_;
+  std::string_view lastKey_;  // the greatest key the walk has met, in the old file's bytes
 };
 
+std::string Overlap(const char* what, int64_t pos) {
+  return "%" + std::string(what) + " at position " + std::to_string(pos) +
+         " overlaps a block or record met before.\r\n";
+}
+
 bool TIndexCopier::EnterBlock(int32_t pos, int32_t level) {
-  if (pos <= 0) return false;
+  if (pos == 0) return false;
+  if (pos < 0) {
+    WalkProblem("%Pointer position " + std::to_string(pos) + " is negative.\r\n");
+    return false;
+  }
   if (pos > old_.Size()) {
     WalkProblem("%Pointer position " + std::to_string(pos) + " past end of file.\r\n");
     return false;
@@ -190,14 +225,16 @@ bool TIndexCopier::EnterBlock(int32_t pos, int32_t level) {
     return false;
   }
   counters_.OldIndexBytes += idb::kBlockSize;
+  if (!reach_.Occupy(pos, idb::kBlockSize)) WalkProblem(Overlap("Index record", pos));
   const uint8_t* block = old_.At(pos);
-  stack_.push_back({pos, level, block, 0, false});
+  stack_.push_back({pos, level, block, 0, false, false});
   // The subtrees come soon in the walk: ask for them and their visited bits now. Prefetches are
   // written out where they are used, since the compiler drops calls of a helper that does nothing
   // but prefetch.
   for (int32_t slot = 0; slot + 4 <= idb::kBlockSize;) {
     if (const int32_t child = GetInt32(block + slot); Inside(child)) {
       __builtin_prefetch(&visited_[static_cast<size_t>(child) / 64], 1);
+      __builtin_prefetch(reach_.WordAt(child), 1);
       const int64_t end = std::min<int64_t>(int64_t{child} + idb::kBlockSize, old_.Size());
       for (int64_t line = child; line < end; line += kCacheLine) __builtin_prefetch(old_.At(line));
     }
@@ -234,6 +271,10 @@ void TIndexCopier::WalkIndex(int32_t root) {
 // Takes the entry after the subtree just walked, or ends the block at its terminator.
 void TIndexCopier::TakeEntry(TFrame& frame) {
   const int32_t entry = frame.Slot + 4;
+  if (frame.Last) {
+    stack_.pop_back();
+    return;
+  }
   if (entry >= idb::kBlockSize) {
     WalkProblem("%Missing key at end of index record at position " +
                 std::to_string(frame.Position) + ".\r\n");
@@ -257,12 +298,70 @@ void TIndexCopier::TakeEntry(TFrame& frame) {
   const int32_t data = GetInt32(frame.Block + dataSlot);
   ++counters_.OldKeys;
   frame.Slot = dataSlot + 4;
+  // An entry that ends at 255 or 256 is whole but hides everything after it from a reader. Its
+  // key, data and right subtree are kept, and the block ends with it.
+  if (!idb::EntryFits(entry, length) && frame.Slot + 4 <= idb::kBlockSize) {
+    WalkProblem("%Key leaves no room for the terminator in index record at position " +
+                std::to_string(frame.Position) + ".\r\n");
+    frame.Last = true;
+  }
+  // A key out of order or met twice cannot go into the new file, whose keys ascend.
+  if (!InOrder(
+          {reinterpret_cast<const char*>(frame.Block + entry + 1), static_cast<size_t>(length)},
+          frame.Position))
+    return;
   // A key without data is left out of the new file.
   if (data == 0) return;
   const int64_t end = std::min<int64_t>(int64_t{data} + kRecordPrefetch, old_.Size());
   for (int64_t line = data; Inside(line) && line < end; line += kCacheLine)
     __builtin_prefetch(old_.At(line));
+  if (Inside(data)) __builtin_prefetch(reach_.WordAt(data), 1);
   Enqueue({frame.Block + entry, data, frame.Position});
+}
+
+// True when `key` sorts after every key met before it; otherwise reports it.
+bool TIndexCopier::InOrder(std::string_view key, int32_t block) {
+  const idb::TKeyOrder order =
+      lastKey_.empty() ? idb::TKeyOrder::Ascending : idb::KeyOrder(lastKey_, key);
+  if (order == idb::TKeyOrder::Ascending) {
+    lastKey_ = key;
+    return true;
+  }
+  WalkProblem(std::string(order == idb::TKeyOrder::Duplicate ? "%Duplicate key " : "%Key ") +
+              PrintableKey(key) + (order == idb::TKeyOrder::Duplicate ? "" : " out of order") +
+              " in index record at position " + std::to_string(block) + ".\r\n");
+  return false;
+}
+
+void TIndexCopier::WalkFreeList() {
+  if (old_.Size() < idb::kRootPosition) return;
+  int64_t previous = 0;
+  for (int32_t pos = GetInt32(old_.At(idb::kFreeListHead)); pos != 0;) {
+    if (pos < 0 || int64_t{pos} + idb::kRecordHeader > old_.Size()) {
+      Problem("%Free list pointer " + std::to_string(pos) + " past end of file.\r\n");
+      return;
+    }
+    // Ascending positions also keep the walk from going round for ever.
+    if (pos <= previous) {
+      Problem("%Free list not in ascending order at position " + std::to_string(pos) + ".\r\n");
+      return;
+    }
+    const int32_t size = GetInt16(old_.At(pos + 4));
+    if (size < idb::kRecordHeader || pos + int64_t{size} > old_.Size())
+      Problem("%Bad size " + std::to_string(size) + " of free record at position " +
+              std::to_string(pos) + ".\r\n");
+    if (!reach_.Occupy(pos, std::max<int32_t>(size, idb::kRecordHeader)))
+      Problem(Overlap("Free record", pos));
+    previous = pos;
+    pos = GetInt32(old_.At(pos));
+  }
+}
+
+void TIndexCopier::CheckReach() {
+  const int64_t reached = reach_.Reached();
+  if (idb::ReachesTooLittle(old_.Size(), reached, reach_.Pieces()))
+    Problem("%Only " + std::to_string(reached) + " of " + std::to_string(old_.Size()) +
+            " bytes are reached from the index and the free list.\r\n");
 }
 
 void TIndexCopier::WalkProblem(std::string line) {
@@ -295,6 +394,7 @@ bool TIndexCopier::CopyChain(int32_t data, int32_t block) {
   }
   writer_.BulkData.clear();
   int32_t record = data;
+  bool overlapReported = false;  // one line for a chain, however often it comes round
   for (int32_t records = 0; record != 0;) {
     if (record < 0 || record > old_.Size()) {
       Problem("%Pointer past end of file: " + std::to_string(record) + ".\r\n");
@@ -311,6 +411,10 @@ bool TIndexCopier::CopyChain(int32_t data, int32_t block) {
     if (Available(2)) {
       size = GetInt16(old_.At(pos_));
       pos_ += 2;
+    }
+    if (!reach_.Occupy(record, std::max<int32_t>(size, idb::kRecordHeader)) && !overlapReported) {
+      Problem(Overlap("Data record", record));
+      overlapReported = true;
     }
     if (size < idb::kRecordHeader) {
       Problem("%Could not read record size at position " + std::to_string(pos_) + ".\r\n");
@@ -385,6 +489,8 @@ TPackResult CopyIndex(const TOldFile& old, TBulkWriter& writer, TPackReport& rep
   copier.CheckFreeListPointer();
   writer.BeginBulkFile();
   copier.WalkIndex(idb::kRootPosition);
+  copier.WalkFreeList();
+  copier.CheckReach();
   writer.EndBulkFile();
   counters.OldSize = old.Size();
   counters.NewSize = writer.FileSize();
@@ -395,27 +501,53 @@ TPackResult CopyIndex(const TOldFile& old, TBulkWriter& writer, TPackReport& rep
   return result;
 }
 
-// True when `bak` already names the file to be packed, which creating it would destroy.
-bool SameFile(const std::filesystem::path& path, const std::filesystem::path& bak) {
+// Creates "~.bak" afresh for `writer`, with the old file's permission bits. A plain file of that
+// name left by an earlier pack goes first; anything else there (a symlink, a folder) stays, and
+// the creation fails. So does a "~.bak" that is the file being packed.
+bool CreateBak(const std::string& path, const std::filesystem::path& bak, const TOldFile& old,
+               TBulkWriter& writer) {
   std::error_code ignored;
-  return std::filesystem::equivalent(path, bak, ignored);
+  if (std::filesystem::equivalent(path, bak, ignored)) return false;
+  struct stat st {};
+  if (::lstat(bak.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(bak.c_str());
+  return writer.CreateFile(bak.string(), old.Permissions());
+}
+
+// Why the old file may not be replaced, as the report line that says so; empty when it may.
+std::string Refusal(const std::string& path, const TOldFile& old) {
+  // The read-only attribute is the owner's write bit, whoever runs the program.
+  if ((old.Permissions() & S_IWUSR) == 0) return "%" + path + ": the file is read-only.\r\n";
+  if (!TryLockForWriting(old.Descriptor())) return "%" + InUseMessage(path) + ".\r\n";
+  return "";
 }
 
 }  // namespace
 
 TPackResult PackFile(const std::string& path, TPrompter& prompter, TPackReport& report) {
+  // The old file stays open, and locked against other writers, until the pack is over.
   TOldFile old;
   if (!OpenOldFile(path, old, report)) return {};
+  if (const std::string refusal = Refusal(path, old); !refusal.empty()) {
+    report.ReportLine(refusal);
+    return {};
+  }
   const std::filesystem::path bak = std::filesystem::path(path).parent_path() / "~.bak";
   TBulkWriter writer;
-  if (SameFile(path, bak) || !writer.CreateFile(bak.string())) {
+  if (!CreateBak(path, bak, old, writer)) {
     report.ReportLine("%Cannot write temporary file ~.bak.\r\n");
     return {};
   }
   report.ReportLine("Packing file\r\n");
-  TPackResult result = CopyIndex(old, writer, report);
-  old.Close();
-  writer.CloseFile();
+  TPackResult result;
+  try {
+    result = CopyIndex(old, writer, report);
+    writer.CloseFile();
+  } catch (...) {
+    // A write that failed (a full disk, say) leaves the old file as it was and no "~.bak".
+    std::error_code ignored;
+    std::filesystem::remove(bak, ignored);
+    throw;
+  }
 
   std::error_code error;
   if (result.ErrorFound &&

@@ -18,7 +18,8 @@ class TPackReport {
 };
 
 enum class TPackOutcome {
-  NotStarted,  // no path, the old file not openable or "~.bak" not creatable: nothing changed
+  NotStarted,  // no path, the old file not openable, read-only or in use, or "~.bak" not
+               // creatable: nothing changed
   Replaced,    // the packed file now stands under the old file's name
   Declined,    // errors were found and the user kept the old file; "~.bak" is erased
   LeftAsBak,   // the old file could not be erased or the new one renamed: it is "~.bak"
@@ -45,7 +46,10 @@ struct TPackResult {
 // Packs the file at `path`: writes "~.bak" in its folder, reports the problems met and the
 // statistics, asks through `prompter` whether to go on when the old file has errors, then erases
 // the old file and renames "~.bak" to its name (warning through `prompter` when either fails).
-// A failed write of the new file raises EInOutError and leaves the old file untouched.
+// The old file is held under the one-writer lock throughout; a read-only file (no owner write
+// bit) or one that another writer holds is refused with a report line and left alone. "~.bak" is
+// created afresh, never through a symlink, with the old file's permission bits. A failed write of
+// the new file raises EInOutError, removes "~.bak" and leaves the old file untouched.
 TPackResult PackFile(const std::string& path, TPrompter& prompter, TPackReport& report);
 
 // Walks the file at `path` exactly as PackFile does and reports the same problems and

@@ -3,17 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "storage/Bytes.h"
+#include "storage/PackFile.h"
+#include "support/TestFiles.h"
 
 namespace ravo {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+class TLines : public TPackReport {
+ public:
+  void ReportLine(const std::string& line) override { Lines.push_back(line); }
+  std::vector<std::string> Lines;
+};
 
 // A file image built piece by piece, with verbs that poke bytes for the damaged cases.
 class TImage {
@@ -49,6 +58,8 @@ class TImage {
     SetInt32(pos, next);
     SetInt16(pos + 4, size);
   }
+
+  const Bytes& Contents() const { return bytes_; }
 
   std::string Dump(int* problems = nullptr) const {
     std::ostringstream out;
@@ -144,6 +155,14 @@ TImage EmptyFile() {
   return TImage(260);
 }
 
+// A root of three keys whose records fill 6000 bytes.
+TImage LargeFile() {
+  TImage image(6000);
+  image.Block(4, 0, {{"A", 260, 0}, {"B", 2260, 0}, {"C", 4260, 0}});
+  for (int32_t record = 260; record < 6000; record += 2000) image.Record(record, 0, 2000);
+  return image;
+}
+
 struct TDamage {
   const char* Name;
   TImage (*Base)();
@@ -201,6 +220,15 @@ TEST(IDBDump, NamesEachKindOfDamage) {
        "free record 1000: next position 269 is not in ascending order"},
       {"file cut short", WorkedExample, [](TImage& f) { f.Shrink(200); },
        "the file is shorter than the header and root block (260 bytes)"},
+      {"key of an ancestor again in a subtree", ThreeBlocks, [](TImage& f) { f.SetByte(521, 'M'); },
+       "entry 4 in block 516: key M occurs twice"},
+      {"keys twice in a block", EmptyFile,
+       [](TImage& f) {
+         f.Block(4, 0, {{"B", 0, 0}, {"B", 0, 0}});
+       },
+       "entry 14 in block 4: key B occurs twice"},
+      {"root lost", LargeFile, [](TImage& f) { f.Block(4, 0, {}); },
+       "only 260 of 6000 bytes are reached from the root and the free list"},
   };
   for (const TDamage& damage : cases) {
     int problems = 0;
@@ -211,6 +239,14 @@ TEST(IDBDump, NamesEachKindOfDamage) {
         << damage.Name << ":\n"
         << dump;
     EXPECT_GT(problems, 0) << damage.Name;
+
+    // Verification, and therefore packing, reports the same damage as a "%" line.
+    const std::string path = ::testing::TempDir() + "ravo-dump-damage.the";
+    testing::WriteFileBytes(path, image.Contents());
+    TLines report;
+    EXPECT_TRUE(VerifyFile(path, report).ErrorFound) << damage.Name;
+    EXPECT_FALSE(report.Lines.empty() || report.Lines[0][0] != '%') << damage.Name;
+    std::filesystem::remove(path);
   }
 }
 

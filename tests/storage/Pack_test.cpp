@@ -6,17 +6,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "storage/IDBDump.h"
 #include "storage/IDBErrors.h"
+#include "storage/IDBFormat.h"
 #include "storage/IDBTestUtil.h"
 #include "storage/IDBpacnew32.h"
+#include "support/FileSizeLimit.h"
 
 namespace ravo {
 namespace {
@@ -269,6 +275,30 @@ TEST_F(PackTest, ThousandRandomKeysGiveABalancedCompactTree) {
   EXPECT_TRUE(prompter_.Messages().empty());
 }
 
+// Long editing leaves the allocator's small unusable pieces all over the file; they are no fault.
+TEST_F(PackTest, FilesEditedAtLengthAreSoundToVerifyAndDump) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::filesystem::remove(file_);
+    std::mt19937 random(seed);
+    Build([&](TIDB& db) {
+      for (int step = 0; step < 6000; ++step) {
+        const std::string key = Key(random() % 700);
+        if (random() % 5 == 0)
+          db.EraseKey(key);
+        else
+          testing::Put(db, key, testing::PatternData(random() % (step % 3 == 0 ? 3000 : 40)));
+      }
+    });
+    report_.Lines.clear();
+    EXPECT_FALSE(VerifyFile(file_, report_).ErrorFound);
+    EXPECT_EQ(report_.Lines.size(), 5u) << report_.Lines[0];
+    const Bytes bytes = Contents();
+    std::ostringstream dump;
+    EXPECT_EQ(DumpIDB(bytes, dump), 0) << dump.str().substr(dump.str().rfind("summary"));
+  }
+}
+
 TEST_F(PackTest, LongestKeysLeaveTheTerminatorAt254WithoutComplaint) {
   Build([](TIDB& db) {
     for (char c : std::string("MAZ")) testing::Put(db, std::string(241, c), std::string(1, c));
@@ -314,7 +344,8 @@ const std::vector<TDamage>& Damages() {
        ""},
       {"ChainLoops",
        [](auto& t) { t.SetInt32(260, 260); },
-       {"%Chain exceeded 32766 records at position 269.\r\n"},
+       {"%Data record at position 260 overlaps a block or record met before.\r\n",
+        "%Chain exceeded 32766 records at position 269.\r\n"},
        [] {
          std::string data;
          for (int i = 0; i < 32767; ++i) data += "xyz";
@@ -326,7 +357,8 @@ const std::vector<TDamage>& Damages() {
        ""},
       {"RecordRunsPastEnd",
        [](auto& t) { t.SetInt16(264, 3000); },
-       {"%Could not read record data at position 2260.\r\n"},
+       {"%Could not read record data at position 2260.\r\n",
+        "%Free record at position 269 overlaps a block or record met before.\r\n"},
        "xyz" + std::string("\0\0\0\0\xC7\x07", 6) + std::string(1985, '\0')},
       {"SubtreePastEnd",
        [](auto& t) { t.SetInt32(4, 99999); },
@@ -345,12 +377,18 @@ const std::vector<TDamage>& Damages() {
          t.SetByte(8, 242);
          t.SetInt32(4 + 247, 260);
        },
-       {"%Key longer than 241 bytes in index record at position 4.\r\n"},
+       {"%Key leaves no room for the terminator in index record at position 4.\r\n",
+        "%Key longer than 241 bytes in index record at position 4.\r\n"},
        ""},
       {"RootCut",
        [](auto& t) { t.Truncate(200); },
-       {"%Could not read index record at position 4.\r\n"},
+       {"%Could not read index record at position 4.\r\n",
+        "%Free list pointer 269 past end of file.\r\n"},
        ""},
+      {"FreeListHeadPastEnd",
+       [](auto& t) { t.SetInt32(0, 99999); },
+       {"%Free list pointer 99999 past end of file.\r\n"},
+       "xyz"},
       {"HeaderCut",
        [](auto& t) { t.Truncate(2); },
        {"%Could not read free list pointer.\r\n", "%Pointer position 4 past end of file.\r\n"},
@@ -408,6 +446,60 @@ TEST_F(PackDamageTest, ProceedingKeepsWhatCouldBeReadInASoundFile) {
   }
 }
 
+// Something that is not a database at all is walked like a damaged one: reported, and packed
+// into a sound file when the user goes ahead.
+TEST_F(PackTest, TextFileIsReportedAndPackedIntoASoundFile) {
+  std::string text;
+  for (int line = 0; line < 40; ++line)
+    text += "Notes for the meeting, item " + std::to_string(line) + "\r\n";
+  testing::WriteFileBytes(file_, testing::FromString(text));
+  EXPECT_TRUE(VerifyFile(file_, report_).ErrorFound);
+  ASSERT_FALSE(report_.Lines.empty());
+  EXPECT_EQ(report_.Lines[0][0], '%');
+  prompter_.AnswerNext(TMsgAnswer::Yes);
+  EXPECT_EQ(Pack().Outcome, TPackOutcome::Replaced);
+  EXPECT_EQ(ReadPacked(Contents()).Fault, "");
+}
+
+// Random damage anywhere in an edited file: verification and the dump finish, and packing with
+// "Yes" gives a file that verifies clean, holding keys in order.
+TEST_F(PackTest, RandomDamageAlwaysPacksIntoASoundFile) {
+  std::mt19937 random(9);
+  Build([&](TIDB& db) {
+    for (int step = 0; step < 1500; ++step) {
+      const std::string key = Key(random() % 300) + std::string(random() % 60, 'x');
+      if (random() % 6 == 0)
+        db.EraseKey(key);
+      else
+        testing::Put(db, key, testing::PatternData(random() % 300));
+    }
+  });
+  const Bytes sound = Contents();
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    Bytes bytes = sound;
+    for (int poke = 1 + static_cast<int>(random() % 8); poke > 0; --poke) {
+      // Half the pokes go into the root block, where they do the most harm.
+      const size_t at = random() % 2 ? 4 + random() % 256 : random() % bytes.size();
+      bytes[at] = random() % 4 == 0 ? 0 : static_cast<uint8_t>(random());
+    }
+    if (random() % 20 == 0) bytes.resize(random() % bytes.size());
+    testing::WriteFileBytes(file_, bytes);
+    std::ostringstream dump;
+    DumpIDB(bytes, dump);
+    TCollectedReport verified;
+    VerifyFile(file_, verified);
+    prompter_.AnswerNext(TMsgAnswer::Yes);
+    ASSERT_EQ(Pack().Outcome, TPackOutcome::Replaced);
+    TCollectedReport again;
+    EXPECT_FALSE(VerifyFile(file_, again).ErrorFound) << again.Lines[0];
+    const TPackedFile packed = ReadPacked(Contents());
+    ASSERT_EQ(packed.Fault, "");
+    EXPECT_TRUE(std::is_sorted(packed.Keys.begin(), packed.Keys.end()));
+    EXPECT_EQ(packed.LeafDepths.size(), 1u);
+  }
+}
+
 TEST_F(PackTest, VerifyWritesNothing) {
   MakeOneKeyFile();
   const TPackResult result = VerifyFile(file_, report_);
@@ -459,12 +551,100 @@ TEST_F(PackTest, OldFileThatCannotBeErasedLeavesTheNewOneAsBak) {
   EXPECT_EQ(ReadFileBytes(Bak()), WorkedExamplePacked());
 }
 
+// Key sets for the block-fit property. Each key starts with its own ascending byte, so the rest
+// of it can be any length and the order still holds.
+using TKeyModel = std::map<std::string, std::string>;
+
+TKeyModel ModelOfLengths(const std::vector<size_t>& lengths, std::mt19937& random) {
+  TKeyModel model;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    std::string key(lengths[i], static_cast<char>('a' + i % 26));
+    key[0] = static_cast<char>(i + 1);
+    model[key] = std::to_string(i) + testing::PatternData(random() % 600);
+  }
+  return model;
+}
+
+// Runs of keys whose lengths make the last entry of a block end, with its terminator, at
+// `terminator` (250 to 255). The key after each run finds the block full and goes up a level, so
+// the next run starts in an empty block again and the upper levels fill as well.
+std::vector<size_t> LengthsEndingBlocksAt(int32_t terminator, std::mt19937& random) {
+  std::vector<size_t> lengths;
+  while (lengths.size() < 200) {
+    int32_t fill = idb::kFirstEntry;
+    // One to three keys of any length that leaves room, then the one that ends at `terminator`.
+    for (int n = static_cast<int>(random() % 3); n >= 0; --n) {
+      const int32_t room = terminator - fill - 2 * idb::kEntryOverhead - 1;
+      if (room < 1) break;
+      const auto length = static_cast<int32_t>(1 + random() % static_cast<uint32_t>(room));
+      lengths.push_back(static_cast<size_t>(length));
+      fill += length + idb::kEntryOverhead;
+    }
+    lengths.push_back(static_cast<size_t>(terminator - fill - idb::kEntryOverhead));
+    lengths.push_back(1 + random() % idb::kMaxKeyLength);
+  }
+  return lengths;
+}
+
+// Every length 1 to 241 once, in a random order.
+std::vector<size_t> EveryLength(std::mt19937& random) {
+  std::vector<size_t> lengths(idb::kMaxKeyLength);
+  for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = i + 1;
+  std::shuffle(lengths.begin(), lengths.end(), random);
+  return lengths;
+}
+
+std::vector<TKeyModel> BlockFitModels() {
+  std::mt19937 random(1234);
+  std::vector<TKeyModel> models;
+  for (int32_t terminator = 250; terminator <= 255; ++terminator)
+    models.push_back(ModelOfLengths(LengthsEndingBlocksAt(terminator, random), random));
+  for (int set = 0; set < 6; ++set) models.push_back(ModelOfLengths(EveryLength(random), random));
+  // The short case: a 1-byte key and a 232-byte key, whose terminator would be at 255.
+  models.push_back(ModelOfLengths({1, 232}, random));
+  return models;
+}
+
+// Every key of `model` is found by FindKey and by a walk, with its data, and nothing else is there.
+void ExpectReadable(const std::string& path, const TKeyModel& model) {
+  TRecordingPrompter prompter;
+  TIDB db(path, prompter);
+  std::vector<std::string> keys;
+  for (const auto& [key, data] : model) {
+    keys.push_back(key);
+    ASSERT_TRUE(db.FindKey(key)) << "key of length " << key.size();
+    EXPECT_EQ(testing::ReadAll(db), data) << "key of length " << key.size();
+  }
+  EXPECT_EQ(testing::WalkForward(db), keys);
+  EXPECT_TRUE(prompter.Calls.empty());
+}
+
+TEST_F(PackTest, EveryPackedKeyCanBeFoundWhereverItsEntryEnds) {
+  for (const TKeyModel& model : BlockFitModels()) {
+    SCOPED_TRACE(model.size());
+    std::filesystem::remove(file_);
+    Build([&](TIDB& db) {
+      for (const auto& [key, data] : model) testing::Put(db, key, data);
+    });
+    const TPackResult result = Pack();
+    EXPECT_FALSE(result.ErrorFound);
+    EXPECT_EQ(result.Counters.CopiedKeys, static_cast<int32_t>(model.size()));
+    ExpectReadable(file_, model);
+    const TPackedFile packed = ReadPacked(Contents());
+    EXPECT_EQ(packed.Fault, "");
+    EXPECT_EQ(packed.LeafDepths.size(), 1u);
+    report_.Lines.clear();
+    EXPECT_FALSE(VerifyFile(file_, report_).ErrorFound);
+  }
+}
+
 // The bulk writer driven directly, as the conversions do.
 class BulkWriterTest : public testing::ScratchDir {
  protected:
   // Builds a file of `count` keys of `length` bytes, each with its number as data.
   Bytes Build(int count, size_t length) {
     TBulkWriter writer;
+    std::filesystem::remove(Path("bulk.the"));
     EXPECT_TRUE(writer.CreateFile(Path("bulk.the")));
     writer.BeginBulkFile();
     for (int i = 0; i < count; ++i) {
@@ -512,13 +692,54 @@ TEST_F(BulkWriterTest, RefusedKeysAddNothing) {
   EXPECT_EQ(writer.NewIndexBytes(), 256);
 }
 
+// A write past the file-size limit fails as on a full disk: EInOutError naming the file and the
+// system's reason.
+bool FailsNamingFileAndReason(const std::function<void()>& write, const std::string& path) {
+  try {
+    write();
+  } catch (const EInOutError& error) {
+    const std::string message = error.what();
+    return message.find(path) != std::string::npos &&
+           message.find(std::strerror(EFBIG)) != std::string::npos;
+  }
+  return false;
+}
+
 TEST_F(BulkWriterTest, WriteFailureRaisesInOutError) {
-  TBulkWriter writer;
-  ASSERT_TRUE(writer.CreateFile("/dev/full"));
-  writer.BeginBulkFile();
-  writer.BulkKey = "A";
-  writer.AddBulkKey();
-  EXPECT_THROW(writer.EndBulkFile(), EInOutError);
+  const std::string path = Path("bulk.the");
+  const int status = testing::RunWithFileSizeLimit(1000, [&] {
+    TBulkWriter writer;
+    if (!writer.CreateFile(path)) return 2;
+    return FailsNamingFileAndReason(
+               [&] {
+                 writer.BeginBulkFile();
+                 for (int i = 0; i < 100; ++i) {
+                   writer.BulkKey = Key(1000 + i);
+                   writer.AddBulkKey();
+                   writer.BulkData = std::string(200, 'x');
+                   writer.WriteBulkRecord();
+                   writer.ReturnToLeafLevel();
+                 }
+                 writer.EndBulkFile();
+                 writer.CloseFile();
+               },
+               path)
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PackTest, FullDiskLeavesTheOldFileAndNoBak) {
+  Build([](TIDB& db) {
+    for (int i = 0; i < 40; ++i) testing::Put(db, Key(i), testing::PatternData(1000));
+  });
+  const Bytes before = Contents();
+  const int status = testing::RunWithFileSizeLimit(
+      10000, [&] { return FailsNamingFileAndReason([&] { Pack(); }, Bak()) ? 0 : 1; });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Contents(), before);
+  EXPECT_FALSE(std::filesystem::exists(Bak()));
 }
 
 }  // namespace
