@@ -26,7 +26,7 @@ bool IsAccessDenied(int error) {
 int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
   if (offset > kLastTerminator) return 0;
   const int32_t length = block[offset];
-  return offset + length + kEntryOverhead <= kLastTerminator ? length : 0;
+  return EntryFits(offset, length) ? length : 0;
 }
 
 }  // namespace
@@ -77,8 +77,11 @@ bool TIDB::HeaderAndRootParse() const {
   if (freeHead != 0 && (freeHead < kNewFileSize || !RecordInFile(freeHead))) return false;
   const uint8_t* root = file_.At(kRootPosition);
   int32_t offset = kFirstEntry;
-  while (offset <= kLastTerminator && root[offset] != 0) offset += root[offset] + kEntryOverhead;
-  return offset <= kLastTerminator;
+  while (root[offset] != 0) {
+    if (!EntryFits(offset, root[offset])) return false;
+    offset += root[offset] + kEntryOverhead;
+  }
+  return true;
 }
 
 TIDB::~TIDB() {
@@ -462,7 +465,7 @@ bool TIDB::AddKey(std::string_view key) {
   if (!SearchKey(key)) {
     RequireWritable();
     int32_t terminator = TerminatorFrom(entryOffset_);
-    if (terminator + length > kFitLimit) {
+    if (!EntryFits(terminator, length)) {
       // The block is full: hang a new block in the empty subtree slot where the search ended.
       int32_t size = kBlockSize;
       const int32_t child = AllocateRecord(size);

@@ -19,8 +19,8 @@
 #include "storage/Bytes.h"
 #include "storage/IDB32.h"
 #include "storage/IDBTestUtil.h"
-#include "support/FileSizeLimit.h"
 #include "support/RunProgram.h"
+#include "support/SizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace ravo {
@@ -29,11 +29,7 @@ namespace {
 using testing::Bytes;
 using testing::ReadFileBytes;
 
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
+using testing::TRun;
 
 const std::string kStatistics =
     "\tOld file\tNew file\r\nTotal bytes:\t2260\t269\r\nIndex bytes:\t256\t256\r\n"
@@ -50,12 +46,11 @@ class PackCommandsTest : public testing::ScratchDir {
     db.WriteData("xyz", 3);
   }
 
-  // Runs ravo with `args` (shell words) and no terminal on standard input, after the shell
-  // command `prefix`.
-  TRun Ravo(const std::string& args, const std::string& prefix = "") {
+  // Runs ravo with `args` (shell words) and no terminal on standard input.
+  TRun Ravo(const std::string& args) {
     const std::string out = Path("stdout"), err = Path("stderr");
-    const std::string command = prefix + " " + std::string(RAVO_BIN) + " " + args +
-                                " </dev/null >'" + out + "' 2>'" + err + "'";
+    const std::string command =
+        std::string(RAVO_BIN) + " " + args + " </dev/null >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     auto text = [](const std::string& path) {
       const Bytes bytes = ReadFileBytes(path);
@@ -190,7 +185,8 @@ TEST_F(PackCommandsTest, FullDiskLeavesTheOldFileAndNoBak) {
       testing::Put(db, "KEY " + std::to_string(i), std::string(999, 'd'));
   }
   const Bytes before = ReadFileBytes(file_);
-  const TRun pack = Ravo("pack " + Quoted(), testing::FileSizeLimitPrefix(10000));
+  const TRun pack =
+      testing::RunProgramWithFileSizeLimit(RAVO_BIN, {"pack", file_}, Path(""), 10000);
   EXPECT_EQ(pack.Status, 1);
   EXPECT_NE(pack.Err.find(Path("~.bak")), std::string::npos) << pack.Err;
   EXPECT_NE(pack.Err.find(std::strerror(EFBIG)), std::string::npos) << pack.Err;

@@ -22,7 +22,7 @@
 #include "storage/IDBFormat.h"
 #include "storage/IDBTestUtil.h"
 #include "storage/IDBpacnew32.h"
-#include "support/FileSizeLimit.h"
+#include "support/SizeLimit.h"
 
 namespace ravo {
 namespace {
@@ -707,7 +707,7 @@ bool FailsNamingFileAndReason(const std::function<void()>& write, const std::str
 
 TEST_F(BulkWriterTest, WriteFailureRaisesInOutError) {
   const std::string path = Path("bulk.the");
-  const int status = testing::RunWithFileSizeLimit(1000, [&] {
+  const int status = testing::InChildWithFileSizeLimit(1000, [&] {
     TBulkWriter writer;
     if (!writer.CreateFile(path)) return 2;
     return FailsNamingFileAndReason(
@@ -735,7 +735,7 @@ TEST_F(PackTest, FullDiskLeavesTheOldFileAndNoBak) {
     for (int i = 0; i < 40; ++i) testing::Put(db, Key(i), testing::PatternData(1000));
   });
   const Bytes before = Contents();
-  const int status = testing::RunWithFileSizeLimit(
+  const int status = testing::InChildWithFileSizeLimit(
       10000, [&] { return FailsNamingFileAndReason([&] { Pack(); }, Bak()) ? 0 : 1; });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Contents(), before);

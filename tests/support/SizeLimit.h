@@ -39,12 +39,17 @@ inline int ExitStatusOf(pid_t pid) {
 }
 
 // Runs `body` in a forked child with the file-size limit and returns the status it exits with
-// (its return value), or -1 when a signal ended it.
+// (its return value, 100 when it threw), or -1 when a signal ended it.
 inline int InChildWithFileSizeLimit(int64_t bytes, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     LimitFileSize(bytes);
-    ::_exit(body());
+    int status = 100;
+    try {
+      status = body();
+    } catch (...) {
+    }
+    ::_exit(status);
   }
   return ExitStatusOf(pid);
 }
