@@ -22,6 +22,11 @@ std::string NormalisedTerm(const std::string& text);
 // byte, which keyword entries carry as their last byte.
 std::string WindowsText(const std::string& term);
 
+// The link operation without a window: refuses empty texts and a term linked to itself, calls
+// SetLink and words a refusal as the main window does. True when the link was set.
+bool LinkTermsChecked(TThesaur& thesaurus, TPrompter& prompter, int16_t linktype,
+                      const std::string& fromTerm, const std::string& toTerm);
+
 // The question Delete asks before it deletes a term of the terms list with all its links.
 std::string DeleteTermQuestion(const std::string& term);
 

@@ -66,8 +66,7 @@ TAncForm::TAncForm(TAncillaryLists& lists, QWidget* parent)
 }
 
 void TAncForm::FormCreate() {
-  LoadListFile(lists_.StopList, "stoplist.txt");
-  LoadListFile(lists_.SuffixList, "suffixes.txt");
+  LoadAncillaryLists(lists_);
   ShowLines(*StopMemo, lists_.StopList);
   ShowLines(*SuffMemo, lists_.SuffixList);
   ConnectLines(*StopMemo, lists_.StopList);

@@ -28,6 +28,7 @@
 #include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/EditCommands.h"
+#include "ui/EditLogic.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
 #include "ui/RefsGridDelegate.h"

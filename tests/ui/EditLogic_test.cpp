@@ -3,7 +3,6 @@
 #include "ui/EditLogic.h"
 
 #include "thesaurus/ThesaurusFixture.h"
-#include "ui/EditCommands.h"
 
 namespace ravo::testing {
 namespace {
