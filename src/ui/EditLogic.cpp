@@ -7,7 +7,6 @@
 #include "thesaurus/FoldToAscii.h"
 #include "thesaurus/LinkRefusal.h"
 #include "thesaurus/Thesau32.h"
-#include "ui/EditCommands.h"
 #include "ui/TermsBrowsing.h"
 
 namespace ravo {
