@@ -268,6 +268,13 @@ void Travoform::OpenThesaurus(const std::string& path) {
   ShowCaption();
   ApplyAvailability();
   if (!thesaurus_) return;
+  if (thesaurus_->InUse()) {
+    // Shown as the file system names it; what the code page lacks becomes "?".
+    const std::string file = ToCp1252(QFile::decodeName(thesaurus_->FileName().c_str()));
+    prompter_.Message(TMsgKind::Warning, "",
+                      file + " is in use by another program and was opened read-only",
+                      TMsgButtons::OK);
+  }
 
   LinktypeSpinEdit->setValue(0);
   LinktypeSpinEditChange();  // also when the value already was 0

@@ -60,7 +60,8 @@ class Travoform : public QMainWindow {
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)
-  // and shows it; on failure shows "Error in accessing thesaurus. It may be read only.".
+  // and shows it; on failure shows "Error in accessing thesaurus. It may be read only.". A file
+  // another program holds for writing is opened read-only, with a warning saying so.
   void OpenThesaurus(const std::string& path);
   // Frees the open thesaurus (its pending write ends, the file is closed) and shows none.
   void CloseThesaurus();

@@ -346,6 +346,36 @@ TEST_F(TravoformTest, AFailedOpenReportsItAndLeavesNoThesaurusEvenAfterAnOpenOne
   EXPECT_TRUE(form_->RefList.empty());
 }
 
+// Another program holding the file for writing: the window reads it, says so once and shows the
+// read-only state; once that program lets go, the file opens for writing again.
+TEST_F(TravoformTest, AFileInUseByAnotherProgramOpensReadOnlyWithOneNotice) {
+  const std::string file = MakeAnimals();
+  const QString caption = QStringLiteral("Ravo32 - ") + QFile::decodeName(file.c_str());
+  {
+    TRecordingPrompter quiet;
+    TIDB writer(file, quiet);  // a separate open: its lock conflicts with the window's
+    ASSERT_FALSE(writer.ReadOnly());
+    TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+    form_->OpenThesaurus(file);
+    ASSERT_EQ(TQtPrompter::ShownMessages().size(), 1u);
+    const auto& shown = TQtPrompter::ShownMessages().back();
+    EXPECT_EQ(shown.Text, QFile::decodeName(file.c_str()) +
+                              QStringLiteral(" is in use by another program and was opened "
+                                             "read-only"));
+    EXPECT_EQ(shown.Icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.Buttons, QMessageBox::Ok);
+    ASSERT_TRUE(form_->IsOpen());
+    EXPECT_FALSE(form_->IsWritable());
+    EXPECT_EQ(form_->windowTitle(), caption + QStringLiteral(" [read-only]"));
+    EXPECT_FALSE(Item("Delete1")->isEnabled());
+    EXPECT_EQ(form_->HeadTerm, "ANIMALS");  // the file is read as usual
+  }
+  form_->OpenThesaurus(file);
+  EXPECT_EQ(TQtPrompter::ShownMessages().size(), 1u);
+  EXPECT_TRUE(form_->IsWritable());
+  EXPECT_EQ(form_->windowTitle(), caption);
+}
+
 // ---- Paging and the scroll bar ------------------------------------------------------------------
 
 TEST_F(TravoformTest, AListOf198PixelsPagesFourteenTermsWithSevenBeforeTheListTerm) {
