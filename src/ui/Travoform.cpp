@@ -131,9 +131,19 @@ Travoform::Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncill
 
   ShowCaption();
   ApplyAvailability();
+
+  // The file is complete between commands: the write a command leaves pending ends with it, with
+  // the bytes the next move would have written.
+  connect(&TRavoApplication::Instance(), &TRavoApplication::CommandFinished, this, Guarded([this] {
+    if (thesaurus_) thesaurus_->Flush();
+  }));
 }
 
-Travoform::~Travoform() = default;
+Travoform::~Travoform() {
+  // Destroying the children below still delivers events, whose end must not reach the freed
+  // thesaurus.
+  disconnect(&TRavoApplication::Instance(), nullptr, this, nullptr);
+}
 
 void Travoform::ArrangeControls() {
   resize(kDesignWidth, kDesignHeight);

@@ -39,7 +39,7 @@ class Travoform : public QMainWindow {
 
  public:
   // `windows` must outlive the window; `wordLists` are the stop and suffix lists every thesaurus
-  // opened here is given.
+  // opened here is given. REQUIRES: a TRavoApplication exists.
   Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncillaryLists& wordLists);
   ~Travoform() override;
 

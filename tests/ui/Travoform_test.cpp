@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -727,6 +728,50 @@ TEST_F(TravoformTest, MenuItemsReachTheWindowsOfTheRegistry) {
   EXPECT_TRUE(TQtPrompter::ShownMessages().back().Text.startsWith(QStringLiteral("Zero")));
   windows_.TheClipForm = nullptr;
   windows_.TheLtpForm = nullptr;
+}
+
+// ---- Writes end with their command -------------------------------------------------------------
+
+// A command's last write is complete in the file as soon as the command's event is over, whether a
+// key, a click or a queued remote call started it: another program reading the file meanwhile (or
+// a kill) finds both halves of every link.
+TEST_F(TravoformTest, EachCommandEndsItsWriteSoTheFileIsCompleteBetweenCommands) {
+  const std::string file = MakeAnimals();
+  form_->OpenThesaurus(file);
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  // The links of `term` as another program reads them from the file.
+  const auto linksInFile = [&](const std::string& term) {
+    TRecordingPrompter quiet;
+    TThesaur reader(ThesaurusBaseName(file), quiet, wordLists_);  // read-only: the window writes
+    EXPECT_TRUE(reader.FindKey(term)) << term;
+    TStringPairList links;
+    reader.ReadLinks(links);
+    Strings out;
+    for (const TStringPair& link : links)
+      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
+    return out;
+  };
+
+  ASSERT_TRUE(form_->ShowHeading("CATS"));
+  form_->RefsDrawGrid->setFocus();
+  form_->RefsDrawGrid->setCurrentCell(1, 1);  // RT DOGS
+  ASSERT_EQ(form_->RefList.at(1).Text, "DOGS");
+  QTest::keyClick(form_->RefsDrawGrid, Qt::Key_Delete);
+  EXPECT_EQ(linksInFile("DOGS"), Strings{});
+  EXPECT_EQ(linksInFile("CATS").size(), 2u);  // BT ANIMALS and the note
+
+  form_->SetCurrentLinktype(3);
+  form_->ListTerm = "MICE";
+  QTest::mouseClick(form_->LinkButton, Qt::LeftButton);
+  EXPECT_EQ(linksInFile("MICE"), Strings{"3:CATS"});
+
+  form_->ListTerm = "ZEBRAS";
+  QMetaObject::invokeMethod(
+      form_.get(), [this] { form_->LinkTerms(3, "CATS", "ZEBRAS"); }, Qt::QueuedConnection);
+  QApplication::processEvents();
+  EXPECT_EQ(linksInFile("ZEBRAS"), Strings{"3:CATS"});
 }
 
 // ---- Packing and Stay on top --------------------------------------------------------------------
