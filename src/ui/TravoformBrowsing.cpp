@@ -169,6 +169,8 @@ void Travoform::ShowReferences() {
   if (thesaurus_->FindKey(HeadTerm)) thesaurus_->ReadLinks(RefList);
   SizeRefRows();
   RefsDrawGrid->viewport()->update();
+  // Setting the text the edit already shows (the term just typed) announces no change.
+  HeadTermEditChange();
 }
 
 void Travoform::SizeRefRows() {

@@ -542,6 +542,34 @@ TEST_F(TravoformTest, LeavingTheHeadingEditTriesTheTextAsHeadingOrRestoresIt) {
   }
 }
 
+// Typed for real, the text is already the stored term's (in capitals) when the edit is left: the
+// references show all the same, for a new heading and for the heading typed again.
+TEST_F(TravoformTest, TypingAStoredTermAndLeavingTheEditShowsItsReferences) {
+  form_->OpenThesaurus(MakeAnimals());
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QLineEdit* edit = form_->HeadTermEdit;
+  const struct {
+    const char* typed;
+    std::string heading;
+    size_t references;
+  } cases[] = {{"cats", "CATS", 3}, {"dogs", "DOGS", 1}, {"DOGS", "DOGS", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromStdString(c.heading));
+    EXPECT_EQ(form_->RefsDrawGrid->isVisibleTo(form_.get()), c.heading == form_->HeadTerm);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(form_->HeadTerm, c.heading);
+    EXPECT_EQ(form_->RefList.size(), c.references);
+    EXPECT_TRUE(form_->RefsDrawGrid->isVisibleTo(form_.get()));
+  }
+}
+
 TEST_F(TravoformTest, CtrlDigitsInTheHeadingEditAndLettersInTheSpinBoxSetTheLinktype) {
   form_->OpenThesaurus(MakeAnimals());
   const struct {
