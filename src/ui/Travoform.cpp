@@ -222,7 +222,8 @@ void Travoform::ArrangeControls() {
   for (QObject* watched :
        {static_cast<QObject*>(HeadTermEdit), static_cast<QObject*>(LinktypeSpinEdit),
         static_cast<QObject*>(TermsListBox), static_cast<QObject*>(RefsDrawGrid),
-        static_cast<QObject*>(RefsDrawGrid->viewport())})
+        static_cast<QObject*>(RefsDrawGrid->viewport()),
+        static_cast<QObject*>(TermsListBox->viewport()), static_cast<QObject*>(TermsScrollBar)})
     watched->installEventFilter(this);
 
   // Queued: a List click may rebuild the list, which must not happen inside the list's own

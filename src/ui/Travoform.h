@@ -26,6 +26,7 @@ class QScrollBar;
 class QSpinBox;
 class QSplitter;
 class QTableWidget;
+class QWheelEvent;
 
 namespace ravo {
 
@@ -158,12 +159,15 @@ class Travoform : public QMainWindow {
   // Handlers that answer keys of one control; true when the key was consumed.
   bool TermsListKey(const QKeyEvent& key);
   bool HeadTermEditKey(const QKeyEvent& key);
+  // The wheel over the terms list or its scroll bar: line steps of the bar.
+  void TermsWheel(const QWheelEvent& wheel);
 
   TRavoWindows& windows_;
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
+  int wheelRest_ = 0;  // a part notch of a high-resolution wheel, kept for the next turn
 };
 
 }  // namespace ravo

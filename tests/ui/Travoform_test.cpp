@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -433,6 +434,44 @@ TEST_F(TravoformTest, ScrollBarActionsMoveThePageAndTheThumbBothWays) {
     EXPECT_EQ(bar->value(), s.position) << s.what;
   }
   EXPECT_EQ(form_->focusWidget(), form_->TermsListBox);
+}
+
+// The wheel, over the list or over the bar, takes the desktop's lines per notch as line steps of
+// the bar; the parts of a notch that a high-resolution wheel turns add up.
+TEST_F(TravoformTest, TheWheelMovesThroughTheTermsAsLineStepsDo) {
+  form_->OpenThesaurus(MakeAlphabet());
+  ShowWithListHeight(198);
+  QScrollBar* bar = form_->TermsScrollBar;
+  ASSERT_EQ(form_->ListTerm, "AONE");
+  const int start = bar->value();
+  const int lines = QApplication::wheelScrollLines();
+  const auto term = [](int index) {
+    return std::string(1, static_cast<char>('A' + index / 2)) + (index % 2 ? "TWO" : "ONE");
+  };
+  const struct {
+    const char* what;
+    QWidget* over;
+    int delta;  // eighths of a degree, 120 a notch; less than 0 towards the user (down)
+    int index;  // of the list term after the turn
+  } turns[] = {
+      {"one notch down over the list", form_->TermsListBox->viewport(), -120, lines},
+      {"one notch up over the list", form_->TermsListBox->viewport(), 120, 0},
+      {"one notch down over the bar", bar, -120, lines},
+      {"half a notch down: the whole lines of it", form_->TermsListBox->viewport(), -60,
+       lines + lines / 2},
+      {"and the other half", form_->TermsListBox->viewport(), -60, 2 * lines},
+      {"two notches up over the bar", bar, 240, 0},
+  };
+  for (const auto& t : turns) {
+    const QPointF at(t.over->width() / 2.0, t.over->height() / 2.0);
+    QWheelEvent wheel(at, t.over->mapToGlobal(at), QPoint(), QPoint(0, t.delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t.over, &wheel);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->ListTerm, term(t.index)) << t.what;
+    EXPECT_EQ(Selected(), term(t.index)) << t.what;
+    EXPECT_EQ(bar->value(), start + t.index) << t.what;
+  }
 }
 
 TEST_F(TravoformTest, ArrowKeysRebuildThePageAtItsLastRowAndLettersJumpThere) {
