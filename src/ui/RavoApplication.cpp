@@ -1,4 +1,5 @@
-// TRavoApplication: catches what an event handler throws and reports it through the prompter.
+// TRavoApplication: reports what an event handler throws, marks the end of each command, quits on
+// termination signals.
 #include "ui/RavoApplication.h"
 
 #include <QSocketNotifier>

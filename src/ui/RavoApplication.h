@@ -1,4 +1,5 @@
-// TRavoApplication: the desktop program's QApplication, with the general error report.
+// TRavoApplication: the desktop program's QApplication, with the general error report, the end of
+// each command and the quit on termination signals.
 #pragma once
 
 #include <QApplication>
