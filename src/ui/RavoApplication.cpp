@@ -1,5 +1,4 @@
-// TRavoApplication: reports what an event handler throws, marks the end of each command, quits on
-// termination signals.
+// TRavoApplication: the error report, the end of each command, the quit on termination signals.
 #include "ui/RavoApplication.h"
 
 #include <QSocketNotifier>

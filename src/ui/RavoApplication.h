@@ -1,5 +1,4 @@
-// TRavoApplication: the desktop program's QApplication, with the general error report, the end of
-// each command and the quit on termination signals.
+// TRavoApplication: the QApplication, with the error report, command ends and quitting on signals.
 #pragma once
 
 #include <QApplication>
