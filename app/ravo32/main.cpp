@@ -37,6 +37,7 @@ std::unique_ptr<Window> Create(Window*& entry, Arguments&&... arguments) {
 int main(int argc, char** argv) {
   using namespace ravo;
   TRavoApplication app(argc, argv);  // takes the toolkit's own options out of argv
+  app.QuitOnTerminationSignals();
 
   auto splash = std::make_unique<TTheSplForm>();
   splash->repaint();
@@ -79,5 +80,5 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     Guarded([&] { ravoform.OpenThesaurus(path); })();
   }
-  return TRavoApplication::exec();
+  return app.Run();
 }

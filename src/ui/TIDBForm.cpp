@@ -1,6 +1,7 @@
 // TIDBForm: the controls of the file maintenance window and its report.
 #include "ui/TIDBForm.h"
 
+#include <QFile>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -47,8 +48,16 @@ TIDBForm::TIDBForm(QWidget* parent)
   layout->addWidget(CloseButton, 0, Qt::AlignHCenter);
 }
 
-void TIDBForm::AppendReportLine(const std::string& line) {
-  QString text = FromCp1252(line);
+void TIDBForm::AppendReportLine(const std::string& line, const std::string& path) {
+  // Keys are cp1252 like all thesaurus text; the path is a file-system name (UTF-8).
+  QString text;
+  std::string::size_type from = 0;
+  for (std::string::size_type at = path.empty() ? std::string::npos : line.find(path);
+       at != std::string::npos; at = line.find(path, from)) {
+    text += FromCp1252(line.substr(from, at - from)) + QFile::decodeName(path.c_str());
+    from = at + path.size();
+  }
+  text += FromCp1252(line.substr(from));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QTextCursor cursor(OutputRichEdit->document());
   cursor.movePosition(QTextCursor::End);

@@ -19,8 +19,9 @@ class TIDBForm : public QDialog {
   QTextEdit* const OutputRichEdit;  // read-only report, tab stops at 70 and 140 pixels
   QPushButton* const CloseButton;   // "Close", the default button
 
-  // Adds one report line at the end of the report; its CR LF ends the paragraph.
-  void AppendReportLine(const std::string& line);
+  // Adds one report line at the end of the report; its CR LF ends the paragraph. Where `path`
+  // occurs in the line it is shown as a file name, the rest as thesaurus text.
+  void AppendReportLine(const std::string& line, const std::string& path = {});
 
  private:
   void CloseButtonClick() { hide(); }

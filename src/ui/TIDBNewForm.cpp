@@ -11,11 +11,12 @@ namespace {
 
 class TWindowReport : public TPackReport {
  public:
-  explicit TWindowReport(TIDBForm& form) : form_(form) {}
-  void ReportLine(const std::string& line) override { form_.AppendReportLine(line); }
+  TWindowReport(TIDBForm& form, const std::string& path) : form_(form), path_(path) {}
+  void ReportLine(const std::string& line) override { form_.AppendReportLine(line, path_); }
 
  private:
   TIDBForm& form_;
+  const std::string& path_;
 };
 
 }  // namespace
@@ -34,7 +35,7 @@ void TIDBNewForm::Pack(const std::string& path) {
 void TIDBNewForm::PackFile() {
   CloseButton->setEnabled(false);
   OutputRichEdit->clear();
-  TWindowReport report(*this);
+  TWindowReport report(*this, path_);
   const TPackOutcome outcome = ravo::PackFile(path_, prompter_, report).Outcome;
   CloseButton->setEnabled(outcome == TPackOutcome::Replaced || outcome == TPackOutcome::Declined);
 }

@@ -123,9 +123,8 @@ TTheSplForm::TTheSplForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       BevelPanel(new TLinkedTermsPanel(this)),
       TitleLabel(MaroonLabel(BevelPanel, QStringLiteral("Ravo32"), 32, 10, 42)),
-      TaglineLabel(MaroonLabel(BevelPanel,
-                               QStringLiteral("Thesaurus maintenance package for Windows \u00AE"),
-                               13, 216, 20)) {
+      TaglineLabel(
+          MaroonLabel(BevelPanel, QStringLiteral("Thesaurus maintenance package"), 13, 216, 20)) {
   setFixedSize(Scaled(*this, QSize(kClientWidth, kClientHeight)));
   BevelPanel->setGeometry(rect());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -135,9 +135,19 @@ Travoform::Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncill
 
   ShowCaption();
   ApplyAvailability();
+
+  // The file is complete between commands: the write a command leaves pending ends with it, with
+  // the bytes the next move would have written.
+  connect(&TRavoApplication::Instance(), &TRavoApplication::CommandFinished, this, Guarded([this] {
+    if (thesaurus_) thesaurus_->Flush();
+  }));
 }
 
-Travoform::~Travoform() = default;
+Travoform::~Travoform() {
+  // Destroying the children below still delivers events, whose end must not reach the freed
+  // thesaurus.
+  disconnect(&TRavoApplication::Instance(), nullptr, this, nullptr);
+}
 
 void Travoform::ArrangeControls() {
   resize(Scaled(*this, QSize(kDesignWidth, kDesignHeight)));
@@ -220,7 +230,8 @@ void Travoform::ArrangeControls() {
   for (QObject* watched :
        {static_cast<QObject*>(HeadTermEdit), static_cast<QObject*>(LinktypeSpinEdit),
         static_cast<QObject*>(TermsListBox), static_cast<QObject*>(RefsDrawGrid),
-        static_cast<QObject*>(RefsDrawGrid->viewport())})
+        static_cast<QObject*>(RefsDrawGrid->viewport()),
+        static_cast<QObject*>(TermsListBox->viewport()), static_cast<QObject*>(TermsScrollBar)})
     watched->installEventFilter(this);
 
   // Queued: a List click may rebuild the list, which must not happen inside the list's own
@@ -276,6 +287,13 @@ void Travoform::OpenThesaurus(const std::string& path) {
   ShowCaption();
   ApplyAvailability();
   if (!thesaurus_) return;
+  if (thesaurus_->InUse()) {
+    // Shown as the file system names it; what the code page lacks becomes "?".
+    const std::string file = ToCp1252(QFile::decodeName(thesaurus_->FileName().c_str()));
+    prompter_.Message(TMsgKind::Warning, "",
+                      file + " is in use by another program and was opened read-only",
+                      TMsgButtons::OK);
+  }
 
   LinktypeSpinEdit->setValue(0);
   LinktypeSpinEditChange();  // also when the value already was 0

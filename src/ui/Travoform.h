@@ -26,6 +26,7 @@ class QScrollBar;
 class QSpinBox;
 class QSplitter;
 class QTableWidget;
+class QWheelEvent;
 
 namespace ravo {
 
@@ -39,7 +40,7 @@ class Travoform : public QMainWindow {
 
  public:
   // `windows` must outlive the window; `wordLists` are the stop and suffix lists every thesaurus
-  // opened here is given.
+  // opened here is given. REQUIRES: a TRavoApplication exists.
   Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncillaryLists& wordLists);
   ~Travoform() override;
 
@@ -60,7 +61,8 @@ class Travoform : public QMainWindow {
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)
-  // and shows it; on failure shows "Error in accessing thesaurus. It may be read only.".
+  // and shows it; on failure shows "Error in accessing thesaurus. It may be read only.". A file
+  // another program holds for writing is opened read-only, with a warning saying so.
   void OpenThesaurus(const std::string& path);
   // Frees the open thesaurus (its pending write ends, the file is closed) and shows none.
   void CloseThesaurus();
@@ -157,12 +159,15 @@ class Travoform : public QMainWindow {
   // Handlers that answer keys of one control; true when the key was consumed.
   bool TermsListKey(const QKeyEvent& key);
   bool HeadTermEditKey(const QKeyEvent& key);
+  // The wheel over the terms list or its scroll bar: line steps of the bar.
+  void TermsWheel(const QWheelEvent& wheel);
 
   TRavoWindows& windows_;
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
+  int wheelRest_ = 0;  // a part notch of a high-resolution wheel, kept for the next turn
 };
 
 }  // namespace ravo

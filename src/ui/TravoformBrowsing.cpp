@@ -7,8 +7,10 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
@@ -130,6 +132,18 @@ void Travoform::TermsScrollBarAction(int action) {
   }
 }
 
+// A notch is 120 eighths of a degree and moves as many lines as the desktop sets; a wheel that
+// turns in smaller parts moves once they add up to a line.
+void Travoform::TermsWheel(const QWheelEvent& wheel) {
+  if (!IsOpen()) return;
+  wheelRest_ += wheel.angleDelta().y() * QApplication::wheelScrollLines();
+  const int lines = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+  wheelRest_ -= lines * QWheelEvent::DefaultDeltasPerStep;
+  const auto action = lines > 0 ? QAbstractSlider::SliderSingleStepSub  // away from the user: up
+                                : QAbstractSlider::SliderSingleStepAdd;
+  for (int i = 0; i < std::abs(lines); ++i) TermsScrollBar->triggerAction(action);
+}
+
 bool Travoform::TermsListKey(const QKeyEvent& key) {
   if (IsEnter(key)) {
     ShowHeading(ListTerm);
@@ -171,6 +185,8 @@ void Travoform::ShowReferences() {
   if (thesaurus_->FindKey(HeadTerm)) thesaurus_->ReadLinks(RefList);
   SizeRefRows();
   RefsDrawGrid->viewport()->update();
+  // Setting the text the edit already shows (the term just typed) announces no change.
+  HeadTermEditChange();
 }
 
 void Travoform::SizeRefRows() {
@@ -304,6 +320,11 @@ bool Travoform::eventFilter(QObject* watched, QEvent* event) {
       }
     } else if (watched == RefsDrawGrid->viewport() && type == QEvent::Resize) {
       SizeRefRows();
+    }
+    if (type == QEvent::Wheel &&
+        (watched == TermsListBox->viewport() || watched == TermsScrollBar)) {
+      TermsWheel(*static_cast<QWheelEvent*>(event));
+      consumed = true;
     }
   })();
   return consumed || QMainWindow::eventFilter(watched, event);

@@ -128,5 +128,26 @@ TEST_F(TIDBNewFormTest, APackThatCannotStartLeavesOnlyItsLineAndCloseDisabled) {
   EXPECT_FALSE(std::filesystem::exists(Path("missing.the")));
 }
 
+// Paths are file-system names (UTF-8), not thesaurus text: the edit and the report show them as
+// the file manager does, and the pack works in such a folder.
+TEST_F(TIDBNewFormTest, PathsShowTheirCharactersAsFileNames) {
+  const QString folder = QStringLiteral("caf\u00E9 \u03A9");
+  std::filesystem::create_directories(Path(folder.toStdString()));
+  const std::string packed = Path((folder + QStringLiteral("/terms.the")).toStdString());
+  std::filesystem::rename(MakeFile(), packed);
+  const std::string missing = Path((folder + QStringLiteral("/\u00E9t\u00E9.the")).toStdString());
+  TIDBNewForm form(prompter_);
+
+  form.Pack(missing);
+  EXPECT_EQ(form.PathnameEdit->text(), QString::fromUtf8(missing));
+  EXPECT_EQ(Report(form), QStringLiteral("%Cannot open file ") + QString::fromUtf8(missing) +
+                              QStringLiteral(".\n"));
+
+  form.Pack(packed);
+  EXPECT_EQ(form.PathnameEdit->text(), QString::fromUtf8(packed));
+  EXPECT_TRUE(Report(form).startsWith(QStringLiteral("Packing file\n")));
+  EXPECT_EQ(ReadFileBytes(packed).size(), 269u);
+}
+
 }  // namespace
 }  // namespace ravo

@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <unistd.h>
 
@@ -348,6 +350,36 @@ TEST_F(TravoformTest, AFailedOpenReportsItAndLeavesNoThesaurusEvenAfterAnOpenOne
   EXPECT_TRUE(form_->RefList.empty());
 }
 
+// Another program holding the file for writing: the window reads it, says so once and shows the
+// read-only state; once that program lets go, the file opens for writing again.
+TEST_F(TravoformTest, AFileInUseByAnotherProgramOpensReadOnlyWithOneNotice) {
+  const std::string file = MakeAnimals();
+  const QString caption = QStringLiteral("Ravo32 - ") + QFile::decodeName(file.c_str());
+  {
+    TRecordingPrompter quiet;
+    TIDB writer(file, quiet);  // a separate open: its lock conflicts with the window's
+    ASSERT_FALSE(writer.ReadOnly());
+    TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+    form_->OpenThesaurus(file);
+    ASSERT_EQ(TQtPrompter::ShownMessages().size(), 1u);
+    const auto& shown = TQtPrompter::ShownMessages().back();
+    EXPECT_EQ(shown.Text, QFile::decodeName(file.c_str()) +
+                              QStringLiteral(" is in use by another program and was opened "
+                                             "read-only"));
+    EXPECT_EQ(shown.Icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.Buttons, QMessageBox::Ok);
+    ASSERT_TRUE(form_->IsOpen());
+    EXPECT_FALSE(form_->IsWritable());
+    EXPECT_EQ(form_->windowTitle(), caption + QStringLiteral(" [read-only]"));
+    EXPECT_FALSE(Item("Delete1")->isEnabled());
+    EXPECT_EQ(form_->HeadTerm, "ANIMALS");  // the file is read as usual
+  }
+  form_->OpenThesaurus(file);
+  EXPECT_EQ(TQtPrompter::ShownMessages().size(), 1u);
+  EXPECT_TRUE(form_->IsWritable());
+  EXPECT_EQ(form_->windowTitle(), caption);
+}
+
 // ---- Paging and the scroll bar ------------------------------------------------------------------
 
 TEST_F(TravoformTest, AListOf198PixelsPagesFourteenTermsWithSevenBeforeTheListTerm) {
@@ -404,6 +436,44 @@ TEST_F(TravoformTest, ScrollBarActionsMoveThePageAndTheThumbBothWays) {
     EXPECT_EQ(bar->value(), s.position) << s.what;
   }
   EXPECT_EQ(form_->focusWidget(), form_->TermsListBox);
+}
+
+// The wheel, over the list or over the bar, takes the desktop's lines per notch as line steps of
+// the bar; the parts of a notch that a high-resolution wheel turns add up.
+TEST_F(TravoformTest, TheWheelMovesThroughTheTermsAsLineStepsDo) {
+  form_->OpenThesaurus(MakeAlphabet());
+  ShowWithListHeight(198);
+  QScrollBar* bar = form_->TermsScrollBar;
+  ASSERT_EQ(form_->ListTerm, "AONE");
+  const int start = bar->value();
+  const int lines = QApplication::wheelScrollLines();
+  const auto term = [](int index) {
+    return std::string(1, static_cast<char>('A' + index / 2)) + (index % 2 ? "TWO" : "ONE");
+  };
+  const struct {
+    const char* what;
+    QWidget* over;
+    int delta;  // eighths of a degree, 120 a notch; less than 0 towards the user (down)
+    int index;  // of the list term after the turn
+  } turns[] = {
+      {"one notch down over the list", form_->TermsListBox->viewport(), -120, lines},
+      {"one notch up over the list", form_->TermsListBox->viewport(), 120, 0},
+      {"one notch down over the bar", bar, -120, lines},
+      {"half a notch down: the whole lines of it", form_->TermsListBox->viewport(), -60,
+       lines + lines / 2},
+      {"and the other half", form_->TermsListBox->viewport(), -60, 2 * lines},
+      {"two notches up over the bar", bar, 240, 0},
+  };
+  for (const auto& t : turns) {
+    const QPointF at(t.over->width() / 2.0, t.over->height() / 2.0);
+    QWheelEvent wheel(at, t.over->mapToGlobal(at), QPoint(), QPoint(0, t.delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(t.over, &wheel);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->ListTerm, term(t.index)) << t.what;
+    EXPECT_EQ(Selected(), term(t.index)) << t.what;
+    EXPECT_EQ(bar->value(), start + t.index) << t.what;
+  }
 }
 
 TEST_F(TravoformTest, ArrowKeysRebuildThePageAtItsLastRowAndLettersJumpThere) {
@@ -509,6 +579,34 @@ TEST_F(TravoformTest, LeavingTheHeadingEditTriesTheTextAsHeadingOrRestoresIt) {
     form_->TermsListBox->setFocus();  // the focus leaves the edit
     EXPECT_EQ(form_->HeadTerm, c.heading);
     EXPECT_EQ(edit->text(), c.shown);
+    EXPECT_TRUE(form_->RefsDrawGrid->isVisibleTo(form_.get()));
+  }
+}
+
+// Typed for real, the text is already the stored term's (in capitals) when the edit is left: the
+// references show all the same, for a new heading and for the heading typed again.
+TEST_F(TravoformTest, TypingAStoredTermAndLeavingTheEditShowsItsReferences) {
+  form_->OpenThesaurus(MakeAnimals());
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QLineEdit* edit = form_->HeadTermEdit;
+  const struct {
+    const char* typed;
+    std::string heading;
+    size_t references;
+  } cases[] = {{"cats", "CATS", 3}, {"dogs", "DOGS", 1}, {"DOGS", "DOGS", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->text(), QString::fromStdString(c.heading));
+    EXPECT_EQ(form_->RefsDrawGrid->isVisibleTo(form_.get()), c.heading == form_->HeadTerm);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(form_->HeadTerm, c.heading);
+    EXPECT_EQ(form_->RefList.size(), c.references);
     EXPECT_TRUE(form_->RefsDrawGrid->isVisibleTo(form_.get()));
   }
 }
@@ -699,6 +797,50 @@ TEST_F(TravoformTest, MenuItemsReachTheWindowsOfTheRegistry) {
   EXPECT_TRUE(TQtPrompter::ShownMessages().back().Text.startsWith(QStringLiteral("Zero")));
   windows_.TheClipForm = nullptr;
   windows_.TheLtpForm = nullptr;
+}
+
+// ---- Writes end with their command -------------------------------------------------------------
+
+// A command's last write is complete in the file as soon as the command's event is over, whether a
+// key, a click or a queued remote call started it: another program reading the file meanwhile (or
+// a kill) finds both halves of every link.
+TEST_F(TravoformTest, EachCommandEndsItsWriteSoTheFileIsCompleteBetweenCommands) {
+  const std::string file = MakeAnimals();
+  form_->OpenThesaurus(file);
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  // The links of `term` as another program reads them from the file.
+  const auto linksInFile = [&](const std::string& term) {
+    TRecordingPrompter quiet;
+    TThesaur reader(ThesaurusBaseName(file), quiet, wordLists_);  // read-only: the window writes
+    EXPECT_TRUE(reader.FindKey(term)) << term;
+    TStringPairList links;
+    reader.ReadLinks(links);
+    Strings out;
+    for (const TStringPair& link : links)
+      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
+    return out;
+  };
+
+  ASSERT_TRUE(form_->ShowHeading("CATS"));
+  form_->RefsDrawGrid->setFocus();
+  form_->RefsDrawGrid->setCurrentCell(1, 1);  // RT DOGS
+  ASSERT_EQ(form_->RefList.at(1).Text, "DOGS");
+  QTest::keyClick(form_->RefsDrawGrid, Qt::Key_Delete);
+  EXPECT_EQ(linksInFile("DOGS"), Strings{});
+  EXPECT_EQ(linksInFile("CATS").size(), 2u);  // BT ANIMALS and the note
+
+  form_->SetCurrentLinktype(3);
+  form_->ListTerm = "MICE";
+  QTest::mouseClick(form_->LinkButton, Qt::LeftButton);
+  EXPECT_EQ(linksInFile("MICE"), Strings{"3:CATS"});
+
+  form_->ListTerm = "ZEBRAS";
+  QMetaObject::invokeMethod(
+      form_.get(), [this] { form_->LinkTerms(3, "CATS", "ZEBRAS"); }, Qt::QueuedConnection);
+  QApplication::processEvents();
+  EXPECT_EQ(linksInFile("ZEBRAS"), Strings{"3:CATS"});
 }
 
 // ---- Packing and Stay on top --------------------------------------------------------------------

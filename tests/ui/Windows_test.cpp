@@ -42,7 +42,8 @@ TEST(TTheSplForm, IsABorderlessCentredWindowWithItsLabelsOverAPicture) {
     int pixelSize;
   } labels[] = {
       {splash.TitleLabel, QStringLiteral("Ravo32"), 32},
-      {splash.TaglineLabel, QStringLiteral("Thesaurus maintenance package for Windows \u00AE"), 13},
+      // The program runs on this desktop: the tagline names no other system.
+      {splash.TaglineLabel, QStringLiteral("Thesaurus maintenance package"), 13},
   };
   for (const auto& l : labels) {
     EXPECT_EQ(l.label->text(), l.text);
