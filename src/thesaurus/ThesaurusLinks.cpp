@@ -223,6 +223,7 @@ void TThesaur::DeleteTerm(const std::string& term) {
       continue;
     }
     const std::string& target = link.Text;
+    if (target == term) continue;  // a compound link of its own that contains it: its list goes
     PlanBackLink(changes, target, term, 0);
     // The target's compound links that contain the term go, and their other components follow.
     TStringPairList kept = changes.Links(target);
