@@ -26,8 +26,7 @@ TLinkChanges::TKeyState& TLinkChanges::State(const std::string& key) {
       thesaurus_.FindKey(key)) {
     state.InFile = true;
     state.WasLive = state.Live = !thesaurus_.NoData();
-    if (state.Live) thesaurus_.ReadLinks(state.Stored);
-    state.Links = state.Stored;
+    if (state.Live) thesaurus_.ReadLinks(state.Links);
   }
   return keys_.emplace(key, std::move(state)).first->second;
 }
@@ -40,6 +39,7 @@ void TLinkChanges::Touch(const std::string& key, TKeyState& state) {
 void TLinkChanges::SetLinks(const std::string& key, TStringPairList links) {
   TKeyState& state = State(key);
   Touch(key, state);
+  if (!SameLinks(state.Links, links)) state.LinksChanged = true;
   state.Links = std::move(links);
   state.Live = true;
 }
@@ -56,6 +56,7 @@ void TLinkChanges::Erase(const std::string& key) {
   Touch(key, state);
   state.Links.clear();
   state.Live = false;
+  state.LinksChanged = true;
 }
 
 void TLinkChanges::Write() {
@@ -75,7 +76,7 @@ void TLinkChanges::Write() {
       writes.push_back({&key, &state, {}});
       continue;
     }
-    if (state.WasLive && SameLinks(state.Links, state.Stored)) continue;
+    if (state.WasLive && !state.LinksChanged) continue;
     // A new term without links gets data of zero bytes, as TIDB gives a new key.
     std::string data =
         state.Links.empty() && !state.WasLive ? std::string() : EncodeLinkList(state.Links);

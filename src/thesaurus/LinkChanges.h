@@ -42,11 +42,11 @@ class TLinkChanges {
  private:
   struct TKeyState {
     TStringPairList Links;
-    TStringPairList Stored;  // as read from the file
     bool InFile = false;
     bool WasLive = false;
     bool Live = false;
-    bool Touched = false;  // changed by this operation
+    bool Touched = false;       // changed by this operation
+    bool LinksChanged = false;  // given other links than the file holds
   };
   TKeyState& State(const std::string& key);
   void Touch(const std::string& key, TKeyState& state);

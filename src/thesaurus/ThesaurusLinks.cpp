@@ -112,7 +112,7 @@ bool TThesaur::PlanLink(TLinkChanges& changes, int16_t linktype, const std::stri
   if (asked != 0 && !std::all_of(holders.begin(), holders.end(), FitsAsKey)) return false;
 
   // Every check comes before any list changes.
-  const TStringPairList before = changes.Links(fromTerm);
+  const TStringPairList& before = changes.Links(fromTerm);
   const int16_t hadToTarget = LinkTo(before, toTerm);
   TStringPairList from = before;
   if (linktype != 0) {
@@ -146,6 +146,10 @@ bool TThesaur::PlanLink(TLinkChanges& changes, int16_t linktype, const std::stri
     }
   }
 
+  // What each component held from from-term's list before: only that may be taken away.
+  std::vector<int16_t> heldBefore;
+  if (compound)
+    for (const std::string& holder : holders) heldBefore.push_back(BackLinktype(before, holder));
   if (linktype != 0 || changes.Live(fromTerm)) {
     // A direct link that goes leaves the compound reciprocal the target's compound links give.
     if (!compound && linktype == 0)
@@ -156,11 +160,11 @@ bool TThesaur::PlanLink(TLinkChanges& changes, int16_t linktype, const std::stri
       changes.SetLinks(fromTerm, from);
   }
   const TStringPairList& now = changes.Links(fromTerm);
-  for (const std::string& holder : holders) {
-    const int16_t back = BackLinktype(now, holder);
+  for (size_t i = 0; i < holders.size(); ++i) {
+    const int16_t back = BackLinktype(now, holders[i]);
     // A component keeps a link that from-term's list never gave it.
-    if (compound && back == 0 && BackLinktype(before, holder) == 0) continue;
-    PlanBackLink(changes, holder, fromTerm, back);
+    if (compound && back == 0 && heldBefore[i] == 0) continue;
+    PlanBackLink(changes, holders[i], fromTerm, back);
   }
   return true;
 }

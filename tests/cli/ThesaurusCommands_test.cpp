@@ -324,3 +324,20 @@ TEST_F(ThesaurusCommands, AFileWithoutWriteAccessIsReadButNotChanged) {
 
 }  // namespace
 }  // namespace ravo::testing
+
+namespace ravo::testing {
+namespace {
+
+TEST_F(ThesaurusCommands, AReciprocalThatLinksUseIsRefusedWithNothingWritten) {
+  DefineLinktypes();
+  Ok({"link", file_, "RT", "cats", "dogs"});
+  const Bytes before = ReadFileBytes(file_);
+  const TRun run = Ravo({"linktype", file_, "RT", "--weight", "4", "--reciprocal", "5"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "ravo: Linktype 3 is used by 2 links; remove them before changing its reciprocal\n");
+  EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed";
+}
+
+}  // namespace
+}  // namespace ravo::testing
