@@ -183,8 +183,7 @@ void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std:
     LinkResult = conflict;
     return;
   }
-  RemoveLinksTo(links, toTerm);
-  if (linktype != 0 && !toTerm.empty()) InsertLink(links, toTerm, linktype);
+  SetLinkTo(links, toTerm, toTerm.empty() ? 0 : linktype);
   LinkCount = static_cast<int16_t>(links.size());
   changes.SetLinks(fromTerm, std::move(links));
   changes.Write();
