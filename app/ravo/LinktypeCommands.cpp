@@ -7,6 +7,7 @@
 
 #include "ThesaurusCli.h"
 #include "ThesaurusCommands.h"
+#include "thesaurus/LinkRefusal.h"
 
 namespace ravo::cli {
 namespace {
@@ -84,12 +85,9 @@ int ApplyChanges(TThesaur& thesaurus, int16_t linktype, const TLinktypeChanges& 
       return Refuse("Linktype " + std::to_string(*compound) +
                     " has a reciprocal and cannot be a compound reciprocal");
   }
-  if (const auto reciprocal = changes.Reciprocal) {
-    thesaurus.SetReciprocal(linktype, *reciprocal);
-    if (thesaurus.Reciprocal(linktype) != *reciprocal)
-      return Refuse("Linktype " + std::to_string(linktype) +
-                    " is used only for automatic reciprocation");
-  }
+  if (const auto reciprocal = changes.Reciprocal)
+    if (const TReciprocalRefusal refusal = thesaurus.SetReciprocal(linktype, *reciprocal))
+      return Refuse(ReciprocalRefusal(refusal));
   if (changes.Weight) thesaurus.SetWeight(linktype, *changes.Weight);
   if (changes.Mnemonic) thesaurus.SetMnemonic(linktype, *changes.Mnemonic);
   return 0;

@@ -19,6 +19,18 @@ void InsertLink(TStringPairList& links, const std::string& target, int16_t linkt
   links.insert(place, TStringPair{target, TNumPair{linktype, 0}});
 }
 
+void SetLinkTo(TStringPairList& links, const std::string& target, int16_t linktype) {
+  RemoveLinksTo(links, target);
+  if (linktype != 0) InsertLink(links, target, linktype);
+}
+
+int16_t LinkTo(const TStringPairList& links, std::string_view target) {
+  const auto found = std::find_if(links.begin(), links.end(), [target](const TStringPair& link) {
+    return link.Text == target;
+  });
+  return found == links.end() ? 0 : found->Pair.First;
+}
+
 std::string EncodeLinkList(const TStringPairList& links) {
   std::string out;
   for (size_t i = 0; i < links.size(); ++i) {

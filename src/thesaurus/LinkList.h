@@ -16,6 +16,12 @@ void RemoveLinksTo(TStringPairList& links, std::string_view target);
 // same linktype whose target sorts before it (unsigned bytes), before the first one that does not.
 void InsertLink(TStringPairList& links, const std::string& target, int16_t linktype);
 
+// Makes `linktype` the one link to `target` (0: no link to it), keeping the order above.
+void SetLinkTo(TStringPairList& links, const std::string& target, int16_t linktype);
+
+// The linktype of the first link to `target`; 0 when there is none.
+int16_t LinkTo(const TStringPairList& links, std::string_view target);
+
 // Groups of consecutive links with one linktype: int16 linktype, each target as a short string, a
 // zero byte; then int16 0. An empty list is three zero bytes.
 std::string EncodeLinkList(const TStringPairList& links);

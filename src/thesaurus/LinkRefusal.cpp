@@ -25,4 +25,24 @@ std::string LinkResultRefusal(int16_t result, int16_t linktype) {
   }
 }
 
+namespace {
+
+// A count with a comma between each group of three digits: 2881 is "2,881".
+std::string GroupedDigits(int64_t count) {
+  std::string digits = std::to_string(count);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+}  // namespace
+
+std::string ReciprocalRefusal(const TReciprocalRefusal& refusal) {
+  if (!refusal) return "";
+  const std::string number = std::to_string(refusal.Linktype);
+  if (refusal.Links == 0) return "Linktype " + number + " is used only for automatic reciprocation";
+  return "Linktype " + number + " is used by " + GroupedDigits(refusal.Links) +
+         (refusal.Links == 1 ? " link" : " links") + "; remove them before changing its reciprocal";
+}
+
 }  // namespace ravo

@@ -10,6 +10,7 @@
 #include "storage/IDB32.h"
 #include "storage/IList32.h"
 #include "thesaurus/FoldToAscii.h"
+#include "thesaurus/LinkChanges.h"
 #include "thesaurus/NumPair.h"
 #include "thesaurus/StringPair.h"
 #include "thesaurus/ThesaurusFileName.h"
@@ -22,6 +23,13 @@ namespace ravo {
 // LinkResult values other than 0 (done) and a conflicting linktype.
 inline constexpr int16_t kLinkOnlyAutomatic = 32767;  // the linktype is a compound reciprocal
 inline constexpr int16_t kLinkFromCompound = -32767;  // the from-term is a compound term (A+B)
+
+// Why SetReciprocal refused; Linktype 0 when it did not.
+struct TReciprocalRefusal {
+  int16_t Linktype = 0;  // the linktype in the way
+  int64_t Links = 0;     // the links of that linktype; 0 when it is a compound reciprocal
+  explicit operator bool() const { return Linktype != 0; }
+};
 
 // Keys are short strings of cp1252 bytes: settings keys begin with byte 0 (ThesaurusKeys.h), a
 // term is its heading (up to 241 bytes, upper case, folded), a keyword entry is a word followed by
@@ -69,17 +77,28 @@ class TThesaur : public TIDB {
   int16_t LinkCount = 0;
 
   // ---- Terms and links. ----
+  // Every operation below that changes several keys computes all their new lists first and
+  // writes them only when the whole change is accepted and the file has room for it: a refusal
+  // writes nothing and creates nothing, and a full disk (EInOutError) leaves the file as it was.
+  //
   // Makes `term` a key (an existing term is untouched; nothing for a compound term, an empty or an
   // over-long one) and, when KeywordLinktype is set, links the keyword entry of every word after
   // the first that is not a stop word: SetLink(KeywordLinktype, WORD + KeywordSuffix, term).
   void AddTerm(const std::string& term);
-  // Removes the links pointing back at `term`, erases it (its key stays without data) and removes
-  // its keyword links; a keyword entry left without links is erased with it.
+  // Removes the links pointing back at `term` (and the compound links that contain it, with their
+  // other components' reciprocals), erases it (its key stays without data) and takes it out of
+  // its keyword entries, whatever the keyword setting now is; an entry left without links is
+  // erased.
   void DeleteTerm(const std::string& term);
   // Sets from-term's link to `toTerm` (replacing any link between them) and the reciprocal, or for
   // a compound target the compound reciprocal in each component. Linktype 0 removes the link in
-  // both directions. Refusals (LinkResult not 0) leave from-term's list unchanged. Accepts a term
-  // linked to itself and empty texts: callers refuse those.
+  // both directions. A component's link back to from-term follows from-term's list: a direct
+  // reference between them stands for the compound reciprocal, and the compound reciprocal stays
+  // while any compound link of from-term still contains the component. Both sides are checked
+  // for incompatible linktypes before either is written; a refusal (LinkResult not 0) writes
+  // nothing. A from-term that is empty or over 241 bytes, a target that is empty or over 255
+  // bytes, or a target that would have to become a key and cannot, does nothing. Accepts a term
+  // linked to itself: callers refuse that.
   void SetLink(int16_t linktype, const std::string& fromTerm, const std::string& toTerm);
   // One direction only: sets (creating from-term if needed) or, for linktype 0, removes from-term's
   // link to `toTerm`, keeping groups by ascending linktype and targets in byte order. Refuses, with
@@ -89,8 +108,9 @@ class TThesaur : public TIDB {
   // Appends the links of the current key (after FindKey) in stored order: Text = target,
   // Pair = (linktype, 0). Reads from the start of the key's data.
   void ReadLinks(TStringPairList& list);
-  // Gives `toTerm` every link of `fromTerm` (with reciprocals), creating `toTerm`; nothing when
-  // either is a settings key or `fromTerm` does not exist. `fromTerm` is not changed.
+  // Gives `toTerm` every link of `fromTerm` (with reciprocals), creating `toTerm`, except links to
+  // `toTerm` itself and to `fromTerm`'s keyword entries (AddTerm gives `toTerm` its own); nothing
+  // when either is a settings key or `fromTerm` does not exist. `fromTerm` is not changed.
   void CopyLinks(const std::string& fromTerm, const std::string& toTerm);
   // Replaces `list` with up to `count` / 2 live terms before `key`, then `key` if live and the live
   // terms after it, up to `count` in all; shorter (never shifted) near the end. Keys below " " are
@@ -110,9 +130,13 @@ class TThesaur : public TIDB {
   // The reciprocal of the first entry for `linktype`; 0 when none (a note linktype).
   int16_t Reciprocal(int16_t linktype) const;
   // Makes L and R each other's reciprocal; their old partners lose theirs; missing entries are
-  // appended with empty mnemonics; R = 0 removes L's reciprocal; R = L makes L its own. Does
-  // nothing when L is 0 or a compound reciprocal. Then SaveLinktypes.
-  void SetReciprocal(int16_t linktype, int16_t reciprocal);
+  // appended with empty mnemonics; R = 0 removes L's reciprocal; R = L makes L its own. Then
+  // SaveLinktypes. Does nothing when L is 0; refuses (changing nothing) when L or R is a compound
+  // reciprocal, or when a linktype whose reciprocal would change is used by links, which would
+  // all lose their mirror.
+  TReciprocalRefusal SetReciprocal(int16_t linktype, int16_t reciprocal);
+  // The number of links of `linktype` in every term and keyword entry (a walk of the file).
+  int64_t CountLinks(int16_t linktype);
   int16_t CompoundReciprocal(int16_t linktype) const;
   // Sets (X = 0: removes) L's compound reciprocal unless X has an ordinary reciprocal; always
   // rewrites key 00 04.
@@ -172,16 +196,20 @@ class TThesaur : public TIDB {
   void LoadLinktypes();
   void LoadKeywordSettings();
   void LoadTransformRules();
-  // What one PutLink did: refused (LinkResult set), wrote the list, and the linktype of the link
-  // to the target that it replaced or removed (0 for none).
-  struct TPutOutcome {
-    bool Refused = false;
-    bool Written = false;
-    int16_t Replaced = 0;
-  };
-  TPutOutcome Put(int16_t linktype, const std::string& fromTerm, const std::string& toTerm);
-  // The reciprocal half of SetLink; false when a target refused (LinkResult set).
-  bool LinkBack(int16_t linktype, const std::string& fromTerm, const std::string& toTerm);
+  // SetLink's checks and new lists, put into `changes` only when accepted; false when refused
+  // (LinkResult set) or when it does nothing.
+  bool PlanLink(TLinkChanges& changes, int16_t linktype, const std::string& fromTerm,
+                const std::string& toTerm);
+  void PlanAddTerm(TLinkChanges& changes, const std::string& term);
+  // Makes `holder`'s link to `owner` the one of `linktype`; 0 removes it, and a keyword entry of
+  // `owner` left without links is erased.
+  void PlanBackLink(TLinkChanges& changes, const std::string& holder, const std::string& owner,
+                    int16_t linktype);
+  // The linktype `holder` must hold back to the owner of `links`: the reciprocal of the owner's
+  // direct reference to it, else the compound reciprocal of the first compound link that
+  // contains it; 0 for none.
+  int16_t BackLinktype(const TStringPairList& links, const std::string& holder) const;
+  int16_t CompoundBackLinktype(const TStringPairList& links, const std::string& holder) const;
   // The keyword entry keys of `term` (AddTerm's words after the first, without stop words).
   std::vector<std::string> KeywordEntryKeys(const std::string& term) const;
   // The linktype of `links` that is incompatible with `linktype`, or 0.

@@ -18,21 +18,26 @@ bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
 
-std::string CutTarget(const std::string& target) {
-  return target.substr(0, kMaxTargetLength);
+bool FitsAsKey(std::string_view term) {
+  return !term.empty() && term.size() <= static_cast<size_t>(idb::kMaxKeyLength);
 }
 
-// The non-empty pieces of a compound term between its "+" signs, in order.
+// The distinct non-empty pieces of a compound term between its "+" signs, in order.
 std::vector<std::string> Components(std::string_view compound) {
   std::vector<std::string> pieces;
   size_t start = 0;
   for (;;) {
     const size_t plus = compound.find('+', start);
     const std::string_view piece = compound.substr(start, plus - start);
-    if (!piece.empty()) pieces.emplace_back(piece);
+    if (!piece.empty() && std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
+      pieces.emplace_back(piece);
     if (plus == std::string_view::npos) return pieces;
     start = plus + 1;
   }
+}
+
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
@@ -49,7 +54,7 @@ void TThesaur::ReadLinks(TStringPairList& list) {
 }
 
 int16_t TThesaur::IncompatibleLinktype(int16_t linktype, const TStringPairList& links) const {
-  if (Incompatibles.empty()) return 0;
+  if (Incompatibles.empty() || linktype == 0) return 0;
   TIntList conflicting(10, 10);
   Incompatibles.CollectSeconds(linktype, conflicting);
   Incompatibles.CollectFirsts(linktype, conflicting);
@@ -62,58 +67,126 @@ int16_t TThesaur::IncompatibleLinktype(int16_t linktype, const TStringPairList& 
   return 0;
 }
 
-TThesaur::TPutOutcome TThesaur::Put(int16_t linktype, const std::string& fromTerm,
-                                    const std::string& toTerm) {
-  TPutOutcome outcome;
-  if (linktype == 0 ? !FindKey(fromTerm) || NoData() : !AddKey(fromTerm)) return outcome;
-
-  TStringPairList links;
-  ReadLinks(links);
-  if (const int16_t conflict = IncompatibleLinktype(linktype, links); conflict != 0) {
-    LinkResult = conflict;
-    outcome.Refused = true;
-    return outcome;
+int16_t TThesaur::CompoundBackLinktype(const TStringPairList& links,
+                                       const std::string& holder) const {
+  for (const TStringPair& link : links) {
+    if (!IsCompound(link.Text)) continue;
+    const int16_t back = CompoundReciprocal(link.Pair.First);
+    if (back != 0 && Contains(Components(link.Text), holder)) return back;
   }
-  const auto old = std::find_if(links.begin(), links.end(),
-                                [&](const TStringPair& link) { return link.Text == toTerm; });
-  if (old != links.end()) outcome.Replaced = old->Pair.First;
-  RemoveLinksTo(links, toTerm);
-  if (linktype != 0 && !toTerm.empty()) InsertLink(links, toTerm, linktype);
-
-  WriteRecord(*this, EncodeLinkList(links));
-  LinkCount = static_cast<int16_t>(links.size());
-  outcome.Written = true;
-  return outcome;
+  return 0;
 }
 
-void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std::string& toTerm) {
-  Put(linktype, fromTerm, CutTarget(toTerm));
+int16_t TThesaur::BackLinktype(const TStringPairList& links, const std::string& holder) const {
+  const int16_t direct = Reciprocal(LinkTo(links, holder));
+  return direct != 0 ? direct : CompoundBackLinktype(links, holder);
 }
 
-bool TThesaur::LinkBack(int16_t linktype, const std::string& fromTerm, const std::string& toTerm) {
-  if (!IsCompound(toTerm)) return !Put(Reciprocal(linktype), toTerm, fromTerm).Refused;
-  // Components already linked when a later one refuses keep their links.
-  const int16_t compoundReciprocal = CompoundReciprocal(linktype);
-  for (const std::string& component : Components(toTerm))
-    if (Put(compoundReciprocal, component, fromTerm).Refused) return false;
-  return true;
+void TThesaur::PlanBackLink(TLinkChanges& changes, const std::string& holder,
+                            const std::string& owner, int16_t linktype) {
+  TStringPairList links = changes.Links(holder);
+  if (linktype == 0 && LinkTo(links, owner) == 0) return;
+  SetLinkTo(links, owner, linktype);
+  if (links.empty() && Contains(KeywordEntryKeys(owner), holder))
+    changes.Erase(holder);
+  else
+    changes.SetLinks(holder, std::move(links));
 }
 
-void TThesaur::SetLink(int16_t linktype, const std::string& fromTerm, const std::string& toTarget) {
+bool TThesaur::PlanLink(TLinkChanges& changes, int16_t linktype, const std::string& fromTerm,
+                        const std::string& toTerm) {
   LinkResult = 0;
   if (CompoundOrigin(linktype) != 0) {
     LinkResult = kLinkOnlyAutomatic;
-    return;
+    return false;
   }
   if (IsCompound(fromTerm)) {
     LinkResult = kLinkFromCompound;
+    return false;
+  }
+  if (!FitsAsKey(fromTerm) || toTerm.empty() || toTerm.size() > kMaxTargetLength) return false;
+  const bool compound = IsCompound(toTerm);
+  // The terms that hold a link back to from-term for this link, and the linktype asked of them.
+  const std::vector<std::string> holders = compound ? Components(toTerm) : std::vector{toTerm};
+  const int16_t asked = compound ? CompoundReciprocal(linktype) : Reciprocal(linktype);
+  if (asked != 0 && !std::all_of(holders.begin(), holders.end(), FitsAsKey)) return false;
+
+  // Every check comes before any list changes.
+  const TStringPairList& before = changes.Links(fromTerm);
+  const int16_t hadToTarget = LinkTo(before, toTerm);
+  TStringPairList from = before;
+  if (linktype != 0) {
+    if (const int16_t conflict = IncompatibleLinktype(linktype, from)) {
+      LinkResult = conflict;
+      return false;
+    }
+    for (const std::string& holder : holders) {
+      if (const int16_t conflict = IncompatibleLinktype(asked, changes.Links(holder))) {
+        LinkResult = conflict;
+        return false;
+      }
+    }
+  }
+  SetLinkTo(from, toTerm, linktype);
+  // A note may not take the place of the compound reciprocal the target's compound links give
+  // from-term, nor a compound reciprocal the place of a component's own note.
+  if (!compound && linktype != 0 && Reciprocal(linktype) == 0) {
+    if (const int16_t back = CompoundBackLinktype(changes.Links(toTerm), fromTerm)) {
+      LinkResult = back;
+      return false;
+    }
+  }
+  if (compound && asked != 0) {
+    for (const std::string& holder : holders) {
+      const int16_t held = LinkTo(changes.Links(holder), fromTerm);
+      if (held != 0 && Reciprocal(held) == 0 && CompoundOrigin(held) == 0) {
+        LinkResult = held;
+        return false;
+      }
+    }
+  }
+
+  // What each component held from from-term's list before: only that may be taken away.
+  std::vector<int16_t> heldBefore;
+  if (compound)
+    for (const std::string& holder : holders) heldBefore.push_back(BackLinktype(before, holder));
+  if (linktype != 0 || changes.Live(fromTerm)) {
+    // A direct link that goes leaves the compound reciprocal the target's compound links give.
+    if (!compound && linktype == 0)
+      SetLinkTo(from, toTerm, CompoundBackLinktype(changes.Links(toTerm), fromTerm));
+    if (from.empty() && hadToTarget != 0 && Contains(KeywordEntryKeys(toTerm), fromTerm))
+      changes.Erase(fromTerm);
+    else
+      changes.SetLinks(fromTerm, from);
+  }
+  const TStringPairList& now = changes.Links(fromTerm);
+  for (size_t i = 0; i < holders.size(); ++i) {
+    const int16_t back = BackLinktype(now, holders[i]);
+    // A component keeps a link that from-term's list never gave it.
+    if (compound && back == 0 && heldBefore[i] == 0) continue;
+    PlanBackLink(changes, holders[i], fromTerm, back);
+  }
+  return true;
+}
+
+void TThesaur::SetLink(int16_t linktype, const std::string& fromTerm, const std::string& toTerm) {
+  TLinkChanges changes(*this);
+  if (PlanLink(changes, linktype, fromTerm, toTerm)) changes.Write();
+}
+
+void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std::string& toTerm) {
+  if (!FitsAsKey(fromTerm) || toTerm.size() > kMaxTargetLength) return;
+  TLinkChanges changes(*this);
+  if (linktype == 0 && !changes.Live(fromTerm)) return;
+  TStringPairList links = changes.Links(fromTerm);
+  if (const int16_t conflict = IncompatibleLinktype(linktype, links)) {
+    LinkResult = conflict;
     return;
   }
-  const std::string toTerm = CutTarget(toTarget);
-  const TPutOutcome first = Put(linktype, fromTerm, toTerm);
-  if (first.Refused) return;
-  // When the other side refuses, from-term gets back the link it had to the target (or none).
-  if (!LinkBack(linktype, fromTerm, toTerm)) Put(first.Replaced, fromTerm, toTerm);
+  SetLinkTo(links, toTerm, toTerm.empty() ? 0 : linktype);
+  LinkCount = static_cast<int16_t>(links.size());
+  changes.SetLinks(fromTerm, std::move(links));
+  changes.Write();
 }
 
 std::vector<std::string> TThesaur::KeywordEntryKeys(const std::string& term) const {
@@ -128,30 +201,69 @@ std::vector<std::string> TThesaur::KeywordEntryKeys(const std::string& term) con
   return words;
 }
 
+void TThesaur::PlanAddTerm(TLinkChanges& changes, const std::string& term) {
+  if (IsCompound(term) || !FitsAsKey(term)) return;
+  changes.MakeLive(term);
+  if (KeywordLinktype == 0) return;
+  for (const std::string& key : KeywordEntryKeys(term))
+    PlanLink(changes, KeywordLinktype, key, term);
+}
+
 void TThesaur::AddTerm(const std::string& term) {
-  if (IsCompound(term) || !AddKey(term) || KeywordLinktype == 0) return;
-  for (const std::string& key : KeywordEntryKeys(term)) SetLink(KeywordLinktype, key, term);
+  TLinkChanges changes(*this);
+  PlanAddTerm(changes, term);
+  changes.Write();
 }
 
 void TThesaur::DeleteTerm(const std::string& term) {
-  if (!FindKey(term)) return;
-  TStringPairList links;
-  ReadLinks(links);
-  for (const TStringPair& link : links) LinkBack(0, term, link.Text);
-  EraseKey(term);
-  // With a reciprocal, the keyword entries' links went with the term's own links above.
-  if (Reciprocal(KeywordLinktype) != 0) return;
-  for (const std::string& key : KeywordEntryKeys(term))
-    if (Put(0, key, term).Written && LinkCount == 0) EraseKey(key);
+  TLinkChanges changes(*this);
+  if (!changes.Exists(term)) return;
+  const TStringPairList links = changes.Links(term);
+  for (const TStringPair& link : links) {
+    if (IsCompound(link.Text)) {
+      for (const std::string& component : Components(link.Text))
+        PlanBackLink(changes, component, term, 0);
+      continue;
+    }
+    const std::string& target = link.Text;
+    if (target == term) continue;  // a compound link of its own that contains it: its list goes
+    PlanBackLink(changes, target, term, 0);
+    // The target's compound links that contain the term go, and their other components follow.
+    TStringPairList kept = changes.Links(target);
+    std::vector<std::string> others;
+    std::erase_if(kept, [&](const TStringPair& own) {
+      if (!IsCompound(own.Text)) return false;
+      const std::vector<std::string> components = Components(own.Text);
+      if (!Contains(components, term)) return false;
+      others.insert(others.end(), components.begin(), components.end());
+      return true;
+    });
+    if (others.empty()) continue;
+    const TStringPairList before = changes.Links(target);
+    changes.SetLinks(target, kept);
+    for (const std::string& other : others) {
+      if (other == term) continue;
+      const int16_t back = BackLinktype(kept, other);
+      if (back != 0 || BackLinktype(before, other) != 0) PlanBackLink(changes, other, target, back);
+    }
+  }
+  changes.Erase(term);
+  // The keyword entries lose the term whatever the keyword linktype is now.
+  for (const std::string& key : KeywordEntryKeys(term)) PlanBackLink(changes, key, term, 0);
+  changes.Write();
 }
 
 void TThesaur::CopyLinks(const std::string& fromTerm, const std::string& toTerm) {
   if (thekeys::IsSettingsKey(fromTerm) || thekeys::IsSettingsKey(toTerm)) return;
-  if (!FindKey(fromTerm)) return;
-  TStringPairList links;
-  ReadLinks(links);
-  AddTerm(toTerm);
-  for (const TStringPair& link : links) SetLink(link.Pair.First, toTerm, link.Text);
+  TLinkChanges changes(*this);
+  if (!changes.Exists(fromTerm)) return;
+  const TStringPairList links = changes.Links(fromTerm);
+  const std::vector<std::string> entries = KeywordEntryKeys(fromTerm);
+  PlanAddTerm(changes, toTerm);
+  for (const TStringPair& link : links)
+    if (link.Text != toTerm && !Contains(entries, link.Text))
+      PlanLink(changes, link.Pair.First, toTerm, link.Text);
+  changes.Write();
 }
 
 void TThesaur::GetTermsPage(const std::string& key, int count, std::vector<std::string>& list) {

@@ -16,6 +16,31 @@ auto FirstEntry(List& linktypes, int16_t linktype) -> decltype(&linktypes.front(
   return found == linktypes.end() ? nullptr : &*found;
 }
 
+int16_t TableReciprocal(const TStringPairList& linktypes, int16_t linktype) {
+  const TStringPair* entry = FirstEntry(linktypes, linktype);
+  return entry ? entry->Pair.Second : 0;
+}
+
+// Makes L and R each other's reciprocal in a linktype table; their old partners lose theirs.
+void PairReciprocals(TStringPairList& linktypes, int16_t linktype, int16_t reciprocal) {
+  bool hasLinktype = false;
+  bool hasReciprocal = false;
+  for (TStringPair& entry : linktypes)  // old partners lose their reciprocal
+    if (entry.Pair.Second == linktype || entry.Pair.Second == reciprocal) entry.Pair.Second = 0;
+  for (TStringPair& entry : linktypes) {
+    if (entry.Pair.First == linktype) {
+      entry.Pair.Second = reciprocal;
+      hasLinktype = true;
+    } else if (reciprocal != 0 && entry.Pair.First == reciprocal) {
+      entry.Pair.Second = linktype;
+      hasReciprocal = true;
+    }
+  }
+  if (!hasLinktype) linktypes.push_back({"", {linktype, reciprocal}});
+  if (reciprocal != 0 && reciprocal != linktype && !hasReciprocal)
+    linktypes.push_back({"", {reciprocal, linktype}});
+}
+
 }  // namespace
 
 std::string TThesaur::GetMnemonic(int16_t linktype) const {
@@ -40,29 +65,41 @@ int16_t TThesaur::LinktypeOfMnemonic(std::string_view mnemonic) const {
 }
 
 int16_t TThesaur::Reciprocal(int16_t linktype) const {
-  const TStringPair* entry = FirstEntry(Linktypes, linktype);
-  return entry ? entry->Pair.Second : 0;
+  return TableReciprocal(Linktypes, linktype);
 }
 
-void TThesaur::SetReciprocal(int16_t linktype, int16_t reciprocal) {
-  if (linktype == 0 || CompoundOrigin(linktype) != 0) return;
-  bool hasLinktype = false;
-  bool hasReciprocal = false;
-  for (TStringPair& entry : Linktypes)  // old partners lose their reciprocal
-    if (entry.Pair.Second == linktype || entry.Pair.Second == reciprocal) entry.Pair.Second = 0;
-  for (TStringPair& entry : Linktypes) {
-    if (entry.Pair.First == linktype) {
-      entry.Pair.Second = reciprocal;
-      hasLinktype = true;
-    } else if (reciprocal != 0 && entry.Pair.First == reciprocal) {
-      entry.Pair.Second = linktype;
-      hasReciprocal = true;
-    }
+TReciprocalRefusal TThesaur::SetReciprocal(int16_t linktype, int16_t reciprocal) {
+  if (linktype == 0) return {};
+  for (const int16_t number : {linktype, reciprocal})
+    if (number != 0 && CompoundOrigin(number) != 0) return {number, 0};
+  TStringPairList table = Linktypes;
+  PairReciprocals(table, linktype, reciprocal);
+  // Links of a linktype whose reciprocal changes would all lose their mirror.
+  for (const int16_t changed :
+       {linktype, reciprocal, Reciprocal(linktype), Reciprocal(reciprocal)}) {
+    if (changed == 0 || TableReciprocal(table, changed) == Reciprocal(changed)) continue;
+    if (const int64_t links = CountLinks(changed)) return {changed, links};
   }
-  if (!hasLinktype) Linktypes.push_back({"", {linktype, reciprocal}});
-  if (reciprocal != 0 && reciprocal != linktype && !hasReciprocal)
-    Linktypes.push_back({"", {reciprocal, linktype}});
+  Linktypes = std::move(table);
   SaveLinktypes();
+  return {};
+}
+
+int64_t TThesaur::CountLinks(int16_t linktype) {
+  int64_t count = 0;
+  TStringPairList links;
+  FindKey(" ");  // the first key that can be a term or a keyword entry
+  for (std::string key = GetKey(); !key.empty(); key = GetKey()) {
+    if (!NoData()) {
+      links.clear();
+      ReadLinks(links);
+      count += std::count_if(links.begin(), links.end(), [linktype](const TStringPair& link) {
+        return link.Pair.First == linktype;
+      });
+    }
+    if (!NextKey()) break;
+  }
+  return count;
 }
 
 int16_t TThesaur::CompoundReciprocal(int16_t linktype) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Prompter.h"
+#include "thesaurus/LinkRefusal.h"
 #include "thesaurus/Thesau32.h"
 
 namespace ravo {
@@ -26,13 +27,14 @@ TLinktypeSettings ReadLinktypeSettings(const TThesaur& thesaurus, int16_t linkty
           thesaurus.GetMnemonic(linktype)};
 }
 
-void StoreLinktypeSettings(TThesaur& thesaurus, int16_t linktype,
-                           const TLinktypeSettings& settings) {
+std::string StoreLinktypeSettings(TThesaur& thesaurus, int16_t linktype,
+                                  const TLinktypeSettings& settings) {
   thesaurus.SetArrowStyle(linktype, settings.ArrowStyle);
   thesaurus.SetCompoundReciprocal(linktype, settings.CompoundReciprocal);
-  thesaurus.SetReciprocal(linktype, settings.Reciprocal);
+  const TReciprocalRefusal refusal = thesaurus.SetReciprocal(linktype, settings.Reciprocal);
   thesaurus.SetWeight(linktype, settings.Weight);
   thesaurus.SetMnemonic(linktype, settings.Mnemonic.substr(0, 255));
+  return ReciprocalRefusal(refusal);
 }
 
 void KeywordLinktypeCommand(TThesaur& thesaurus, int16_t linktype, TPrompter& prompter) {

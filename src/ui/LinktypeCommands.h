@@ -25,9 +25,10 @@ bool MayDefineLinktype(const TThesaur* thesaurus, int linktype, TPrompter& promp
 TLinktypeSettings ReadLinktypeSettings(const TThesaur& thesaurus, int16_t linktype);
 // Stores arrow style, compound reciprocal, reciprocal, weight and mnemonic (cut to 255 bytes), in
 // that order: the compound reciprocal is recorded only while its linktype has no reciprocal, so it
-// is set before SetReciprocal may give it one.
-void StoreLinktypeSettings(TThesaur& thesaurus, int16_t linktype,
-                           const TLinktypeSettings& settings);
+// is set before SetReciprocal may give it one. Returns why the reciprocal was refused (a compound
+// reciprocal, or links that would lose their mirror), empty when everything was stored.
+std::string StoreLinktypeSettings(TThesaur& thesaurus, int16_t linktype,
+                                  const TLinktypeSettings& settings);
 
 // Keyword linktype with `linktype` the current one: on a read-only thesaurus only tells the keyword
 // linktype; otherwise asks to change it to `linktype` (which may be 0, no keyword links) and saves

@@ -178,8 +178,14 @@ void TTheLtpForm::OKButtonClick() {
   settings.Reciprocal = static_cast<int16_t>(RecipSpinEdit->value());
   settings.Weight = static_cast<int16_t>(WeightSpinEdit->value());
   settings.Mnemonic = ToCp1252(MnemEdit->text());
-  StoreLinktypeSettings(*main_.Thesaurus(), linktype_, settings);
+  const std::string refusal = StoreLinktypeSettings(*main_.Thesaurus(), linktype_, settings);
   main_.SetMnemonicText(settings.Mnemonic.substr(0, 255));
+  if (!refusal.empty()) {
+    // The dialog stays open on the refused reciprocal, so that it can be set again or left.
+    main_.Prompter().Message(TMsgKind::Error, "", refusal, TMsgButtons::OK);
+    RecipSpinEdit->setValue(main_.Thesaurus()->Reciprocal(linktype_));
+    return;
+  }
   accept();
 }
 

@@ -182,13 +182,12 @@ TEST_F(ThesaurusCommands, LinktypeOptionsApplyInTheDialogsOrder) {
   Ok({"linktype", file_, "1", "--mnemonic", "BT", "--reciprocal", "2", "--weight", "-5",
       "--arrow-style", "3"});
   EXPECT_EQ(Ok({"linktype", file_, "BT"}), "1\tBT\t2\t0\t-5\t3\n");
-  // The compound reciprocal is set before the reciprocal: 6 has none yet, so it is accepted,
-  // although the same line then makes 6 the reciprocal of 4.
-  Ok({"linktype", file_, "4", "--reciprocal", "6", "--compound-reciprocal", "6"});
+  // The compound reciprocal is set before the reciprocal.
+  Ok({"linktype", file_, "4", "--reciprocal", "5", "--compound-reciprocal", "6"});
   Ok({"linktype", file_, "2", "--weight", "7", "--mnemonic", "NT"});
   Ok({"linktype", file_, "BT", "--arrow-style", "0", "--weight", "0"});
   EXPECT_EQ(Ok({"linktypes", file_}),
-            "1\tBT\t2\t0\t0\t0\n2\tNT\t1\t0\t7\t0\n4\t\t6\t6\t0\t0\n6\t\t4\t0\t0\t0\n");
+            "1\tBT\t2\t0\t0\t0\n2\tNT\t1\t0\t7\t0\n4\t\t5\t6\t0\t0\n5\t\t4\t0\t0\t0\n");
 
   // A compound reciprocal that has a reciprocal of its own does not take, and a compound
   // reciprocal cannot get one: both are refused with nothing written.
@@ -321,6 +320,23 @@ TEST_F(ThesaurusCommands, AFileWithoutWriteAccessIsReadButNotChanged) {
   EXPECT_EQ(load.Status, 1);
   EXPECT_EQ(load.Err,
             "ravo: Thesaurus " + file_ + " could not be accessed. It may be write protected.\n");
+}
+
+}  // namespace
+}  // namespace ravo::testing
+
+namespace ravo::testing {
+namespace {
+
+TEST_F(ThesaurusCommands, AReciprocalThatLinksUseIsRefusedWithNothingWritten) {
+  DefineLinktypes();
+  Ok({"link", file_, "RT", "cats", "dogs"});
+  const Bytes before = ReadFileBytes(file_);
+  const TRun run = Ravo({"linktype", file_, "RT", "--weight", "4", "--reciprocal", "5"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "ravo: Linktype 3 is used by 2 links; remove them before changing its reciprocal\n");
+  EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed";
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ TEST_F(LinksTest, RefusalByTheTargetUndoesTheFirstHalf) {
   EXPECT_EQ(Links(*th_, "CATS"), Strings{"3:ANIMALS"});  // the earlier link is back
   EXPECT_EQ(Links(*th_, "ANIMALS"), (Strings{"3:CATS", "9:A note"}));
 
-  th_->SetLink(1, "DOGS", "ANIMALS");  // no earlier link: nothing is left behind
-  EXPECT_EQ(Links(*th_, "DOGS"), Strings{});
+  th_->SetLink(1, "DOGS", "ANIMALS");  // a refusal creates nothing
+  EXPECT_EQ(Links(*th_, "DOGS"), Strings{"<none>"});
 }
 
 TEST_F(LinksTest, DeleteTermRemovesTheLinksPointingBack) {
@@ -170,7 +170,7 @@ TEST_F(KeywordTest, WithAReciprocalTheTermLinksBackToItsEntries) {
   EXPECT_EQ(Links(*th, "SOLAR*"), Strings{"<none>"});
 
   th->DeleteTerm("SOLAR-ENERGY");
-  EXPECT_EQ(Links(*th, "ENERGY*"), Strings{});  // emptied through the reciprocal, kept
+  EXPECT_EQ(Links(*th, "ENERGY*"), Strings{"<deleted>"});  // erased with its last link
 }
 
 TEST_F(ThesaurusTest, TermsPageAroundAKeySkipsDeletedTerms) {

@@ -44,13 +44,16 @@ TEST_F(LinktypeCommandsTest, SettingsAreReadAndStoredForOneLinktype) {
   EXPECT_EQ(none.Mnemonic, "");
 
   // A compound reciprocal is recorded only for a linktype without a reciprocal, so it is stored
-  // before the new reciprocal 5 of linktype 3 makes 5 unfit for it.
-  StoreLinktypeSettings(*th_, 3, {7, 5, 5, -300, "RT" + std::string(300, 'X')});
+  // before the reciprocal; a linktype that is a compound reciprocal never gets one.
+  EXPECT_EQ(StoreLinktypeSettings(*th_, 3, {7, 5, 5, -300, "RT" + std::string(300, 'X')}),
+            "Linktype 5 is used only for automatic reciprocation");
+  EXPECT_EQ(StoreLinktypeSettings(*th_, 3, {7, 5, 6, -300, "RT" + std::string(300, 'X')}), "");
   const TLinktypeSettings rt = ReadLinktypeSettings(*th_, 3);
   EXPECT_EQ(rt.ArrowStyle, 7);
   EXPECT_EQ(rt.CompoundReciprocal, 5);
-  EXPECT_EQ(rt.Reciprocal, 5);
-  EXPECT_EQ(th_->Reciprocal(5), 3);
+  EXPECT_EQ(rt.Reciprocal, 6);
+  EXPECT_EQ(th_->Reciprocal(6), 3);
+  EXPECT_EQ(th_->Reciprocal(5), 0);
   EXPECT_EQ(rt.Weight, -300);
   EXPECT_EQ(rt.Mnemonic, "RT" + std::string(253, 'X'));
 

@@ -127,6 +127,26 @@ TEST_F(TLinktypeFormsTest, TheDialogShowsTheCurrentLinktypeAndOKStoresItsValues)
   EXPECT_EQ(main_.LinktypeMnemEdit->text(), QStringLiteral("BROADER \u00C9"));
 }
 
+TEST_F(TLinktypeFormsTest, AReciprocalThatLinksUseIsRefusedAndTheDialogStaysOpen) {
+  main_.Thesaurus()->SetLink(3, "HEAT", "LIGHT");
+  main_.SetCurrentLinktype(3);
+  Define([&] {
+    ltp_.RecipSpinEdit->setValue(5);
+    ltp_.WeightSpinEdit->setValue(8);
+    TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+    ltp_.OKButton->click();
+    ExpectMessage(QMessageBox::Critical,
+                  QStringLiteral("Linktype 3 is used by 2 links; remove them before changing its "
+                                 "reciprocal"),
+                  QMessageBox::Ok);
+    EXPECT_TRUE(ltp_.isVisible());
+    EXPECT_EQ(ltp_.RecipSpinEdit->value(), 3);
+  });
+  EXPECT_EQ(main_.Thesaurus()->Reciprocal(3), 3);
+  EXPECT_EQ(main_.Thesaurus()->Reciprocal(5), 0);
+  EXPECT_EQ(main_.Thesaurus()->Weight(3), 8);  // the other values are stored
+}
+
 TEST_F(TLinktypeFormsTest, CancelStoresNothingAndTheNextShowReadsTheThesaurusAgain) {
   main_.SetCurrentLinktype(9);
   Define([&] {
