@@ -116,7 +116,7 @@ void TIDB::PutBack(const std::string& saved) {
 
 // The most the file can grow by: each 2000-byte step carries at least one record of 1994 bytes,
 // and every chain or new index block may start a step of its own.
-void TIDB::RequireRoomFor(int64_t dataBytes, int chains, int newKeys) const {
+void TIDB::RequireRoomFor(int64_t dataBytes, int chains, int newKeys) {
   const int64_t steps =
       dataBytes / (kGrowthStep - kRecordHeader) + 2 * int64_t{chains} + newKeys + 1;
   file_.RequireRoom(steps * kGrowthStep);

@@ -100,7 +100,7 @@ class TIDB {
   // `dataBytes` of new data in `chains` new chains and `newKeys` new keys, however the allocator
   // places them. A change to several keys asks first, so that a full disk stops it before it
   // writes anything. Writes nothing.
-  void RequireRoomFor(int64_t dataBytes, int chains, int newKeys) const;
+  void RequireRoomFor(int64_t dataBytes, int chains, int newKeys);
 
   // The file's bytes now, and giving them back: a change that failed part-way is undone by
   // PutBack(bytes saved after opening), which drops the pending write, needs no disk space and

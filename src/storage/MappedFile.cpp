@@ -22,6 +22,9 @@ namespace {
 // The mapping is made larger than the file, so that growing in small steps rarely remaps.
 constexpr int64_t kMinMapping = 1 << 20;
 
+// How far past the end RequireRoom sets blocks aside at a time.
+constexpr int64_t kReserveAhead = 1 << 20;
+
 std::string ErrorText(const std::string& what, const std::string& path, int error) {
   return what + " " + path + ": " + std::strerror(error);
 }
@@ -96,6 +99,11 @@ void TMappedFile::Close() {
   if (map_) ::munmap(map_, static_cast<size_t>(mapped_));
   map_ = nullptr;
   mapped_ = 0;
+  // Blocks set aside past the end and never used go back to the file system.
+  if (fd_ >= 0 && reservedEnd_ > size_) {
+    [[maybe_unused]] const int released = ::ftruncate(fd_, size_);
+  }
+  reservedEnd_ = 0;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
@@ -171,17 +179,32 @@ void TMappedFile::PutBack(const std::string& bytes) {
   if (size < size_) Resize(size);
 }
 
-void TMappedFile::RequireRoom(int64_t bytes) const {
+void TMappedFile::RequireRoom(int64_t bytes) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (size_ + bytes > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<uint64_t>(size_ + bytes) > limit.rlim_cur)
     throw EInOutError(ErrorText("Cannot write", path_, EFBIG));
+  if (size_ + bytes <= reservedEnd_) return;
+  // Blocks are set aside past the end for this change and the ones after it, so that most
+  // changes need no call here and growth into them cannot fail for space.
+  const int error = Reserve(std::max(bytes, kReserveAhead)) == 0 ? 0 : Reserve(bytes);
+  if (error != 0) throw EInOutError(ErrorText("Cannot write", path_, error));
+}
+
+int TMappedFile::Reserve(int64_t bytes) {
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, bytes) == 0) {
+    reservedEnd_ = size_ + bytes;
+    return 0;
+  }
+  if (errno != EOPNOTSUPP) return errno;
+  // A file system that cannot set blocks aside: at least there is room now.
   struct statvfs fs {};
   if (::fstatvfs(fd_, &fs) == 0 &&
       static_cast<uint64_t>(bytes) > static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize)
-    throw EInOutError(ErrorText("Cannot write", path_, ENOSPC));
+    return ENOSPC;
+  return 0;
 }
 
 }  // namespace ravo

@@ -45,9 +45,10 @@ class TMappedFile {
   // Sets the file's size (zero bytes are added when it grows). Growth reserves its disk blocks
   // first; on failure the file keeps its size and EInOutError names the file and the reason.
   void Resize(int64_t size);
-  // Raises EInOutError, naming the file and the reason, unless the file can grow by `bytes` now
-  // (within the file-size limit and the free space of its file system). Writes nothing.
-  void RequireRoom(int64_t bytes) const;
+  // Raises EInOutError, naming the file and the reason, unless the file can grow by `bytes`
+  // (within the file-size limit, and with its disk blocks set aside past the end, which Close
+  // gives back when they were not used). Changes none of the file's bytes.
+  void RequireRoom(int64_t bytes);
 
   // The file's bytes.
   std::string Contents() const;
@@ -59,10 +60,12 @@ class TMappedFile {
   // Each gives 0 or the errno of the failure.
   int SetSize(int64_t size);
   int MapAtLeast(int64_t size);
+  int Reserve(int64_t bytes);
 
   int fd_ = -1;
   bool readOnly_ = false;
   int64_t size_ = 0;
+  int64_t reservedEnd_ = 0;  // disk blocks are set aside up to here
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
   std::string path_;
