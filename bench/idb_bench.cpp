@@ -23,8 +23,8 @@
 #include "BenchReporter.h"
 #include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
+#include "storage/IndexedFile.h"
 
 namespace ravo::bench {
 namespace {

@@ -19,7 +19,7 @@
 #include "BenchData.h"
 #include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "storage/PackFile.h"
 
 namespace ravo::bench {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
+#include "storage/IndexedFile.h"
 
 namespace {
 

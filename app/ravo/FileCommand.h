@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 
 namespace ravo::cli {
 

@@ -17,9 +17,9 @@
 #include "Commands.h"
 #include "FileCommand.h"
 #include "KeyText.h"
-#include "storage/IDB32.h"
-#include "storage/IDBDump.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileDump.h"
+#include "storage/FileFormat.h"
+#include "storage/IndexedFile.h"
 
 namespace ravo::cli {
 namespace {

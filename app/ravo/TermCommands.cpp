@@ -7,7 +7,7 @@
 
 #include "ThesaurusCli.h"
 #include "ThesaurusCommands.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
 #include "thesaurus/LinkRefusal.h"
 
 namespace ravo::cli {

@@ -10,7 +10,7 @@
 #include "Commands.h"
 #include "ConsoleText.h"
 #include "FileCommand.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "thesaurus/theanc32.h"
+#include "thesaurus/WordLists.h"
 #include "ui/CommandLine.h"
 #include "ui/RavoApplication.h"
 #include "ui/RavoDBusService.h"

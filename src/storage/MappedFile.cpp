@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "storage/FileLock.h"
-#include "storage/IDBErrors.h"
+#include "storage/StorageErrors.h"
 
 namespace ravo {
 

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/BulkWriter.h"
 #include "storage/Bytes.h"
+#include "storage/FileChecks.h"
+#include "storage/FileDump.h"
+#include "storage/FileFormat.h"
 #include "storage/FileLock.h"
-#include "storage/IDBCheck.h"
-#include "storage/IDBDump.h"
-#include "storage/IDBFormat.h"
-#include "storage/IDBpacnew32.h"
 #include "storage/ReachMap.h"
 
 namespace ravo {

@@ -3,7 +3,7 @@
 
 #include "thesaurus/LinkList.h"
 #include "thesaurus/RecordIO.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 

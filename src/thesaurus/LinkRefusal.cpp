@@ -1,7 +1,7 @@
 // The refusal messages of linking.
 #include "thesaurus/LinkRefusal.h"
 
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 

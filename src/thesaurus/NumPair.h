@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "storage/IList32.h"
+#include "storage/IntLists.h"
 
 namespace ravo {
 

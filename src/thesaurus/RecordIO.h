@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 
 namespace ravo {
 

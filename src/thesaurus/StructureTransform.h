@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Prompter.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 

@@ -1,6 +1,6 @@
 // TThesaur: the stored report formats (key 00 05 + name) and the current one.
 #include "thesaurus/RecordIO.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "thesaurus/RecordIO.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 namespace {

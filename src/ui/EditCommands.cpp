@@ -11,14 +11,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "thesaurus/Thesau32.h"
-#include "ui/Cp1252.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/EditLogic.h"
 #include "ui/QtPrompter.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -6,7 +6,7 @@
 #include "platform/Prompter.h"
 #include "thesaurus/FoldToAscii.h"
 #include "thesaurus/LinkRefusal.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/TermsBrowsing.h"
 
 namespace ravo {

@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "platform/ProgramFolder.h"
-#include "thesaurus/Thesau32.h"
-#include "ui/Cp1252.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

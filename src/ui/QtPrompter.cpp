@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/Cp1252.h"
 #include "ui/TTheProForm.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "ui/Cp1252.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/Cp1252.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

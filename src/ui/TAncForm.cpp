@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "thesaurus/theanc32.h"
+#include "thesaurus/WordLists.h"
 
 namespace ravo {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

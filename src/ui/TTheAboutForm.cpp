@@ -10,8 +10,8 @@
 
 #include "platform/Prompter.h"
 #include "platform/VersionInfo.h"
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

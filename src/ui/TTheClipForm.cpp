@@ -5,11 +5,11 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

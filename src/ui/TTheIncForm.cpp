@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
-#include "ui/LinktypeCommands.h"
+#include "ui/LinktypeDialogLogic.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
 

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
-#include "ui/LinktypeCommands.h"
+#include "ui/LinktypeDialogLogic.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -4,10 +4,10 @@
 #include <QShowEvent>
 #include <QValidator>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/EditLogic.h"
 #include "ui/TermsBrowsing.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "thesaurus/StructureTransform.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"

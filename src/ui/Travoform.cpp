@@ -25,7 +25,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/EditCommands.h"
 #include "ui/EditLogic.h"
@@ -35,6 +34,7 @@
 #include "ui/TIDBNewForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TermsBrowsing.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/RavoWindows.h"
 #include "ui/RemoteMessages.h"
 

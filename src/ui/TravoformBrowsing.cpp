@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoApplication.h"
 #include "ui/RefsGridDelegate.h"
 #include "ui/TermsBrowsing.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

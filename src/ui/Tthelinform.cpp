@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "thesaurus/Thesau32.h"
-#include "ui/Cp1252.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
 #include "ui/EditLogic.h"
 #include "ui/RavoApplication.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 

@@ -18,7 +18,7 @@
 
 #include "platform/RecordingPrompter.h"
 #include "storage/FileLock.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "support/RunProgram.h"
 #include "support/SizeLimit.h"
 #include "support/TestFiles.h"

@@ -17,8 +17,8 @@
 
 #include "platform/RecordingPrompter.h"
 #include "storage/Bytes.h"
-#include "storage/IDB32.h"
-#include "storage/IDBTestUtil.h"
+#include "storage/IndexedFile.h"
+#include "storage/IndexedFileFixture.h"
 #include "support/RunProgram.h"
 #include "support/SizeLimit.h"
 #include "support/TestFiles.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "storage/IDBDump.h"
-#include "storage/IDBErrors.h"
-#include "storage/IDBFormat.h"
-#include "storage/IDBTestUtil.h"
-#include "storage/IDBpacnew32.h"
+#include "storage/BulkWriter.h"
+#include "storage/FileDump.h"
+#include "storage/FileFormat.h"
+#include "storage/IndexedFileFixture.h"
+#include "storage/StorageErrors.h"
 #include "support/SizeLimit.h"
 
 namespace ravo {

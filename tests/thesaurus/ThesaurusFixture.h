@@ -8,7 +8,7 @@
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
 #include "thesaurus/RecordIO.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo::testing {
 

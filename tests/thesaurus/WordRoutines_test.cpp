@@ -6,7 +6,7 @@
 
 #include "support/TestFiles.h"
 #include "thesaurus/FoldToAscii.h"
-#include "thesaurus/theanc32.h"
+#include "thesaurus/WordLists.h"
 
 namespace ravo::testing {
 namespace {

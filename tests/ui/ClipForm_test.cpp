@@ -14,7 +14,7 @@
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"

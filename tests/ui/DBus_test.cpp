@@ -14,7 +14,7 @@
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
 #include "ui/TTheClipForm.h"
 #include "ui/Travoform.h"

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "UiTest.h"
-#include "ui/Cp1252.h"
 #include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TAncForm.h"
@@ -38,6 +37,7 @@
 #include "ui/TTheTraForm.h"
 #include "ui/TermsBrowsing.h"
 #include "ui/Tthelinform.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 namespace {

@@ -10,7 +10,7 @@
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"

@@ -7,7 +7,7 @@
 
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "support/TestFiles.h"
 #include "ui/DesignScale.h"
 #include "ui/TIDBNewForm.h"

@@ -27,7 +27,7 @@
 
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "storage/PackFile.h"
 
 namespace ravo {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "UiTest.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
 #include "ui/TTheProForm.h"
 #include "ui/TTheTraForm.h"

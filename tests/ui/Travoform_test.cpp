@@ -29,14 +29,14 @@
 
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
-#include "ui/Cp1252.h"
+#include "storage/IndexedFile.h"
 #include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TIDBNewForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheLtpForm.h"
 #include "ui/TermsBrowsing.h"
+#include "ui/WidgetText.h"
 
 namespace ravo {
 namespace {

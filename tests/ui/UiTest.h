@@ -10,7 +10,7 @@
 
 #include "platform/RecordingPrompter.h"
 #include "support/TestFiles.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
 #include "ui/Travoform.h"
 

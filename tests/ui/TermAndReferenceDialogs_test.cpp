@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "UiTest.h"
-#include "thesaurus/theanc32.h"
+#include "thesaurus/WordLists.h"
 #include "ui/DesignScale.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "platform/Prompter.h"
-#include "storage/IDB32.h"
-#include "storage/IList32.h"
+#include "storage/IndexedFile.h"
+#include "storage/IntLists.h"
 #include "thesaurus/FoldToAscii.h"
 #include "thesaurus/LinkChanges.h"
 #include "thesaurus/NumPair.h"
 #include "thesaurus/StringPair.h"
 #include "thesaurus/ThesaurusFileName.h"
 #include "thesaurus/ThesaurusKeys.h"
-#include "thesaurus/TraRule.h"
-#include "thesaurus/theanc32.h"
+#include "thesaurus/TransformRule.h"
+#include "thesaurus/WordLists.h"
 
 namespace ravo {
 

@@ -1,5 +1,5 @@
 // TIntList and TSortedIntList: insertion, removal, growth within the byte limit, binary search.
-#include "storage/IList32.h"
+#include "storage/IntLists.h"
 
 #include <algorithm>
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/Prompter.h"
-#include "storage/IDBErrors.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
 #include "storage/KeyHash.h"
 #include "storage/KeyIndex.h"
 #include "storage/MappedFile.h"
+#include "storage/StorageErrors.h"
 
 namespace ravo {
 

@@ -1,5 +1,5 @@
 // TIDB: searching, inserting, reading, writing and space management on an indexed database file.
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "storage/Bytes.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
 
 namespace ravo {
 

@@ -1,5 +1,5 @@
 // Tests of TIntList and TSortedIntList: order, search results, ignored indexes and the size limit.
-#include "storage/IList32.h"
+#include "storage/IntLists.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "support/TestFiles.h"
 
 namespace ravo::testing {

@@ -1,5 +1,5 @@
 // Tests of the cp1252 bridge: every byte round-trips, the table's values, unmappable characters.
-#include "ui/Cp1252.h"
+#include "ui/WidgetText.h"
 
 #include <gtest/gtest.h>
 

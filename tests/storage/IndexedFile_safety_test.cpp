@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/IDB32.h"
-#include "storage/IDBTestUtil.h"
+#include "storage/IndexedFile.h"
+#include "storage/IndexedFileFixture.h"
 #include "support/SizeLimit.h"
 
 namespace ravo::testing {

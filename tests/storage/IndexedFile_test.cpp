@@ -1,5 +1,5 @@
 // Tests of TIDB on sound files: opening, exact bytes, key order, moves, writes, and a model run.
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <random>
 #include <set>
 
-#include "storage/IDBTestUtil.h"
+#include "storage/IndexedFileFixture.h"
 
 namespace ravo::testing {
 namespace {

@@ -1,11 +1,11 @@
 // Define linktype, the linktype dialog's values, Keyword linktype and incompatible pairs.
-#include "ui/LinktypeCommands.h"
+#include "ui/LinktypeDialogLogic.h"
 
 #include <algorithm>
 
 #include "platform/Prompter.h"
 #include "thesaurus/LinkRefusal.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 

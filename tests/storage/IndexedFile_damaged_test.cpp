@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-#include "storage/IDB32.h"
-#include "storage/IDBTestUtil.h"
+#include "storage/IndexedFile.h"
+#include "storage/IndexedFileFixture.h"
 
 namespace ravo::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The conversions between the thesaurus's cp1252 bytes and Qt's strings.
-#include "ui/Cp1252.h"
+#include "ui/WidgetText.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Tests of the structure dump: exact text for sound files, a named problem for each kind of damage.
-#include "storage/IDBDump.h"
+#include "storage/FileDump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shared rules of a sound database file.
-#include "storage/IDBCheck.h"
+#include "storage/FileChecks.h"
 
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
 
 namespace ravo::idb {
 

@@ -1,5 +1,5 @@
 // The byte layout of the transformation rules record.
-#include "thesaurus/TraRule.h"
+#include "thesaurus/TransformRule.h"
 
 #include "storage/Bytes.h"
 #include "thesaurus/RecordIO.h"

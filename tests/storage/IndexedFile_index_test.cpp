@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/RecordingPrompter.h"
-#include "storage/IDB32.h"
+#include "storage/IndexedFile.h"
 #include "support/TestFiles.h"
 
 namespace ravo {

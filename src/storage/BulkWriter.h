@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/IDBFormat.h"
+#include "storage/FileFormat.h"
 
 namespace ravo {
 

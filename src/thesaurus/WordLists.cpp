@@ -1,5 +1,5 @@
 // The word routines and the loading of the stop and suffix lists.
-#include "thesaurus/theanc32.h"
+#include "thesaurus/WordLists.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,5 +1,5 @@
 // DumpIDB: walks the index tree, the data chains and the free list of a raw database file.
-#include "storage/IDBDump.h"
+#include "storage/FileDump.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "storage/Bytes.h"
-#include "storage/IDBCheck.h"
-#include "storage/IDBFormat.h"
+#include "storage/FileChecks.h"
+#include "storage/FileFormat.h"
 
 namespace ravo {
 namespace {

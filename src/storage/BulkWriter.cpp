@@ -1,5 +1,5 @@
 // TBulkWriter: the level blocks of the bottom-up index and the buffered append-only file.
-#include "storage/IDBpacnew32.h"
+#include "storage/BulkWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "storage/Bytes.h"
-#include "storage/IDBErrors.h"
+#include "storage/StorageErrors.h"
 
 namespace ravo {
 

@@ -1,5 +1,5 @@
 // TThesaur: opening a thesaurus file and loading its settings; the pair-list records.
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 #include "thesaurus/RecordIO.h"
 

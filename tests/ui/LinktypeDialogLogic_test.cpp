@@ -1,5 +1,5 @@
 // Tests of the linktype commands' logic: refusals, values, Keyword question, 16-bit pairs.
-#include "ui/LinktypeCommands.h"
+#include "ui/LinktypeDialogLogic.h"
 
 #include <gtest/gtest.h>
 
