@@ -9,6 +9,7 @@
 #include "ThesaurusCommands.h"
 #include "storage/FileFormat.h"
 #include "thesaurus/LinkRefusal.h"
+#include "thesaurus/TermWalk.h"
 
 namespace ravo::cli {
 namespace {
@@ -158,14 +159,6 @@ int Show(const std::vector<std::string>& words, TConsolePrompter& prompter) {
                        });
 }
 
-void PrintEveryTerm(TThesaur& thesaurus) {
-  thesaurus.FindKey(" ");  // the first key that can be a term
-  for (std::string key = thesaurus.GetKey(); !key.empty(); key = thesaurus.GetKey()) {
-    if (!thesaurus.NoData()) PrintLine({key});
-    if (!thesaurus.NextKey()) return;
-  }
-}
-
 int Terms(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, WithWordListOptions({"from", "count"}), {"all"});
   if (const int status = LineStatus(args, 1, 1, "terms", kTermsUsage)) return status;
@@ -175,17 +168,17 @@ int Terms(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const std::optional<long> count = ParseNumber(args.Value("count", kDefaultPageSize), 1, INT_MAX);
   if (!count) return UsageError("--count must be a number from 1 up");
   const std::string from = TypedTerm(args.Value("from"));
-  return WithThesaurus(args.Positional()[0], args, prompter, TFileUse::Read,
-                       [&](TThesaur& thesaurus) {
-                         if (all) {
-                           PrintEveryTerm(thesaurus);
-                           return 0;
-                         }
-                         std::vector<std::string> page;
-                         thesaurus.GetTermsPage(from, static_cast<int>(*count), page);
-                         for (const std::string& term : page) PrintLine({term});
-                         return 0;
-                       });
+  return WithThesaurus(
+      args.Positional()[0], args, prompter, TFileUse::Read, [&](TThesaur& thesaurus) {
+        if (all) {
+          ForEachLiveTerm(thesaurus, [](const std::string& term) { PrintLine({term}); });
+          return 0;
+        }
+        std::vector<std::string> page;
+        thesaurus.GetTermsPage(from, static_cast<int>(*count), page);
+        for (const std::string& term : page) PrintLine({term});
+        return 0;
+      });
 }
 
 }  // namespace
