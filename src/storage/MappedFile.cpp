@@ -127,6 +127,11 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (count <= 0) return;
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
+  // Bytes past the recorded size go with the growth that RollBack cuts off.
+  if (const int64_t kept = std::min(pos + count, std::min(size_, recordedSize_)) - pos;
+      recording_ && kept > 0)
+    undo_.emplace_back(pos, std::string(reinterpret_cast<const char*>(map_ + pos),
+                                        static_cast<size_t>(kept)));
   if (pos + count > size_) Resize(pos + count);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
@@ -158,17 +163,18 @@ int TMappedFile::SetSize(int64_t size) {
   return 0;
 }
 
-std::string TMappedFile::Contents() const {
-  return std::string(reinterpret_cast<const char*>(map_), static_cast<size_t>(size_));
+void TMappedFile::BeginUndoRecord() {
+  recording_ = true;
+  recordedSize_ = size_;
+  undo_.clear();
 }
 
-// The bytes go over the file's own blocks, which it still has (it only grew since), so putting
-// them back needs no disk space; the growth is then cut off.
-void TMappedFile::PutBack(const std::string& bytes) {
-  const int64_t size = static_cast<int64_t>(bytes.size());
-  if (size > size_) Resize(size);
-  std::memcpy(map_, bytes.data(), bytes.size());
-  if (size < size_) Resize(size);
+// The file only grew since, so every recorded range is still inside it.
+void TMappedFile::RollBack() {
+  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
+    std::memcpy(map_ + it->first, it->second.data(), it->second.size());
+  undo_.clear();
+  if (size_ != recordedSize_) Resize(recordedSize_);
 }
 
 void TMappedFile::RequireRoom(int64_t bytes) const {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ravo {
 
@@ -49,11 +51,12 @@ class TMappedFile {
   // (within the file-size limit and the free space of its file system). Writes nothing.
   void RequireRoom(int64_t bytes) const;
 
-  // The file's bytes.
-  std::string Contents() const;
-  // Gives the file back `bytes`, which it held before it grew to its present size: a change that
-  // failed part-way is undone without needing disk space.
-  void PutBack(const std::string& bytes);
+  // From here on every write keeps the bytes it covers, so that RollBack can give the file back
+  // what it holds now without a copy of the whole file; a second call starts afresh.
+  void BeginUndoRecord();
+  // Gives the file back the bytes and size it had at BeginUndoRecord: a change that failed
+  // part-way is undone without needing disk space (the bytes go over the file's own blocks).
+  void RollBack();
 
  private:
   // Each gives 0 or the errno of the failure.
@@ -66,6 +69,9 @@ class TMappedFile {
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
   std::string path_;
+  bool recording_ = false;
+  int64_t recordedSize_ = 0;
+  std::vector<std::pair<int64_t, std::string>> undo_;  // (position, bytes it held), oldest first
 };
 
 }  // namespace ravo
