@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 namespace ravo::cli {
 
@@ -11,9 +12,12 @@ TArgs::TArgs(const std::vector<std::string>& words, const std::vector<std::strin
   auto listed = [](const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
+  bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word.size() > 2 && word.compare(0, 2, "--") == 0) {
       const std::string name = word.substr(2);
       if (listed(flags, name)) {
         options_.emplace_back(name, "");
@@ -54,8 +58,50 @@ TCommandGroup::TCommandGroup(int order, std::vector<TCommand> commands) {
   RegisteredGroups().push_back({order, std::move(commands)});
 }
 
+std::vector<TCommand> AllCommands() {
+  auto groups = RegisteredGroups();
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const auto& a, const auto& b) { return a.Order < b.Order; });
+  std::vector<TCommand> commands;
+  for (const auto& group : groups)
+    commands.insert(commands.end(), group.Commands.begin(), group.Commands.end());
+  return commands;
+}
+
+const TCommand* FindCommand(const std::vector<TCommand>& commands,
+                            const std::vector<std::string>& words, size_t& nameWords) {
+  const TCommand* chosen = nullptr;
+  nameWords = 0;
+  for (const TCommand& command : commands) {
+    std::istringstream in(command.Name);
+    std::vector<std::string> name;
+    for (std::string word; in >> word;) name.push_back(word);
+    if (name.size() > words.size() || name.size() <= nameWords) continue;
+    if (std::equal(name.begin(), name.end(), words.begin())) {
+      chosen = &command;
+      nameWords = name.size();
+    }
+  }
+  return chosen;
+}
+
+namespace {
+std::string& MessagePlace() {
+  static std::string place;
+  return place;
+}
+}  // namespace
+
+void SetMessagePlace(std::string place) {
+  MessagePlace() = std::move(place);
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "ravo: %s%s\n", MessagePlace().c_str(), message.c_str());
+}
+
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "ravo: %s\n", message.c_str());
+  PrintError(message);
   return 2;
 }
 

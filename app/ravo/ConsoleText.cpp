@@ -77,7 +77,9 @@ std::string ToConsole(std::string_view bytes) {
   text.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
-    if (IsControl(byte)) {
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (IsControl(byte)) {
       text += "\\x";
       text += kDigits[byte >> 4];
       text += kDigits[byte & 15];
