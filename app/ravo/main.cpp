@@ -24,6 +24,16 @@ void PrintHelp(const std::vector<TCommand>& commands) {
   std::printf("\nravo help COMMAND shows one command.\n");
 }
 
+// `text` with the characters that Markdown would take for markup escaped.
+std::string MarkdownText(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '<' || c == '>' || c == '*' || c == '_' || c == '`' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 // The command reference of docs/ravo-commands.md: one line per command.
 void PrintMarkdown(const std::vector<TCommand>& commands) {
   std::printf(
@@ -33,7 +43,7 @@ void PrintMarkdown(const std::vector<TCommand>& commands) {
       "of `ravo run`, without their FILE.\n\n");
   for (const TCommand& command : commands)
     std::printf("- `ravo %s %s`%s: %s\n", command.Name.c_str(), command.Usage.c_str(),
-                command.InScripts ? " (script)" : "", command.Help.c_str());
+                command.InScripts ? " (script)" : "", MarkdownText(command.Help).c_str());
 }
 
 // `ravo help [COMMAND... | --markdown]`.
