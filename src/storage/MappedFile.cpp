@@ -129,9 +129,10 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
   // Bytes past the recorded size go with the growth that RollBack cuts off.
   if (const int64_t kept = std::min(pos + count, std::min(size_, recordedSize_)) - pos;
-      recording_ && kept > 0)
-    undo_.emplace_back(pos, std::string(reinterpret_cast<const char*>(map_ + pos),
-                                        static_cast<size_t>(kept)));
+      recording_ && kept > 0) {
+    undoRanges_.emplace_back(pos, kept);
+    undoBytes_.append(reinterpret_cast<const char*>(map_ + pos), static_cast<size_t>(kept));
+  }
   if (pos + count > size_) Resize(pos + count);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
@@ -166,14 +167,19 @@ int TMappedFile::SetSize(int64_t size) {
 void TMappedFile::BeginUndoRecord() {
   recording_ = true;
   recordedSize_ = size_;
-  undo_.clear();
+  undoRanges_.clear();
+  undoBytes_.clear();
 }
 
 // The file only grew since, so every recorded range is still inside it.
 void TMappedFile::RollBack() {
-  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
-    std::memcpy(map_ + it->first, it->second.data(), it->second.size());
-  undo_.clear();
+  size_t end = undoBytes_.size();
+  for (auto it = undoRanges_.rbegin(); it != undoRanges_.rend(); ++it) {
+    end -= static_cast<size_t>(it->second);
+    std::memcpy(map_ + it->first, undoBytes_.data() + end, static_cast<size_t>(it->second));
+  }
+  undoRanges_.clear();
+  undoBytes_.clear();
   if (size_ != recordedSize_) Resize(recordedSize_);
 }
 

@@ -71,7 +71,10 @@ class TMappedFile {
   std::string path_;
   bool recording_ = false;
   int64_t recordedSize_ = 0;
-  std::vector<std::pair<int64_t, std::string>> undo_;  // (position, bytes it held), oldest first
+  // The bytes each write covered, oldest first: (position, length) in undoRanges_, the bytes
+  // themselves one after another in undoBytes_.
+  std::vector<std::pair<int64_t, int64_t>> undoRanges_;
+  std::string undoBytes_;
 };
 
 }  // namespace ravo
