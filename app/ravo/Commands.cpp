@@ -3,9 +3,30 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 namespace ravo::cli {
+namespace {
+
+// How many leading words of `words` spell `name` (words separated by single spaces); 0 when
+// they do not.
+size_t NameWords(std::string_view name, const std::vector<std::string>& words) {
+  size_t count = 0;
+  for (; count < words.size(); ++count) {
+    const size_t end = std::min(name.find(' '), name.size());
+    if (name.substr(0, end) != words[count]) return 0;
+    if (end == name.size()) return count + 1;
+    name.remove_prefix(end + 1);
+  }
+  return 0;
+}
+
+std::string& MessagePlace() {
+  static std::string place;
+  return place;
+}
+
+}  // namespace
 
 TArgs::TArgs(const std::vector<std::string>& words, const std::vector<std::string>& valued,
              const std::vector<std::string>& flags) {
@@ -73,24 +94,13 @@ const TCommand* FindCommand(const std::vector<TCommand>& commands,
   const TCommand* chosen = nullptr;
   nameWords = 0;
   for (const TCommand& command : commands) {
-    std::istringstream in(command.Name);
-    std::vector<std::string> name;
-    for (std::string word; in >> word;) name.push_back(word);
-    if (name.size() > words.size() || name.size() <= nameWords) continue;
-    if (std::equal(name.begin(), name.end(), words.begin())) {
+    if (const size_t matched = NameWords(command.Name, words); matched > nameWords) {
       chosen = &command;
-      nameWords = name.size();
+      nameWords = matched;
     }
   }
   return chosen;
 }
-
-namespace {
-std::string& MessagePlace() {
-  static std::string place;
-  return place;
-}
-}  // namespace
 
 void SetMessagePlace(std::string place) {
   MessagePlace() = std::move(place);

@@ -1,6 +1,7 @@
 // UTF-8 <-> cp1252 for the thesaurus commands' arguments and output.
 #include "ConsoleText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -63,6 +64,9 @@ bool IsControl(uint8_t byte) {
 }  // namespace
 
 std::string FromConsole(std::string_view argument) {
+  // Plain ASCII is the same in both, and is what long scripts mostly hold.
+  if (std::all_of(argument.begin(), argument.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(argument);
   const std::optional<std::vector<char32_t>> characters = DecodeUtf8(argument);
   if (!characters) return std::string(argument);
   std::string bytes;

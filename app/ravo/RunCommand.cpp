@@ -69,8 +69,8 @@ bool ReadScript(const std::string& script, std::vector<std::string>& lines) {
 }
 
 // Runs one script line on the script's thesaurus and returns its status (0 when it worked).
-int RunLine(const std::vector<TCommand>& commands, const std::string& file,
-            const std::string& line, TConsolePrompter& prompter) {
+int RunLine(const std::vector<TCommand>& commands, const std::string& file, const std::string& line,
+            TConsolePrompter& prompter) {
   const std::optional<std::vector<std::string>> words = LineWords(line);
   if (!words) return UsageError("a double quote is not closed");
   size_t nameWords = 0;

@@ -50,7 +50,8 @@ int TScriptThesaurus::RunLine(const TArgs& lineArgs, TFileUse use, const TThesau
   int status = 1;
   bool failed = true;
   try {
-    status = RunOnFile(*thesaurus_, use, [&] { return body(*thesaurus_); }, TCreatedFile::Keep);
+    status = RunOnFile(
+        *thesaurus_, use, [&] { return body(*thesaurus_); }, TCreatedFile::Keep);
     failed = status != 0;
   } catch (...) {
     if (GivesWordLists(lineArgs)) std::swap(own, lists_);

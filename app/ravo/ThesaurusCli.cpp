@@ -84,7 +84,8 @@ int OpenThesaurus(const std::string& file, const TArgs& args, TPrompter& prompte
 
 int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
                   const TThesaurusBody& body) {
-  if (TScriptThesaurus* script = TScriptThesaurus::Running()) return script->RunLine(args, use, body);
+  if (TScriptThesaurus* script = TScriptThesaurus::Running())
+    return script->RunLine(args, use, body);
   TAncillaryLists lists;
   std::unique_ptr<TThesaur> thesaurus;
   if (const int status = OpenThesaurus(file, args, prompter, use, lists, thesaurus)) return status;

@@ -60,10 +60,10 @@ int Help(const std::vector<std::string>& words, const std::vector<TCommand>& com
   const TCommand* command = ravo::cli::FindCommand(commands, words, nameWords);
   if (!command || nameWords != words.size())
     return ravo::cli::UsageError("no command '" + words[0] + "'; see ravo --help");
-  std::printf("Usage: ravo %s %s\n\n%s%s\n", command->Name.c_str(), command->Usage.c_str(),
-              command->Help.c_str(),
-              command->InScripts ? "\nIt also runs as a line of a ravo run script, without FILE."
-                                 : "");
+  std::printf(
+      "Usage: ravo %s %s\n\n%s%s\n", command->Name.c_str(), command->Usage.c_str(),
+      command->Help.c_str(),
+      command->InScripts ? "\nIt also runs as a line of a ravo run script, without FILE." : "");
   return 0;
 }
 

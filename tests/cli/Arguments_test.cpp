@@ -18,9 +18,10 @@ class Arguments : public ScratchDir {
   void SetUp() override {
     ScratchDir::SetUp();
     file_ = Path("wars.the");
-    for (const Lines& args : {Lines{"linktype", file_, "1", "--mnemonic", "SN"},
-                              Lines{"linktype", file_, "2", "--mnemonic", "BT", "--reciprocal", "3"},
-                              Lines{"add", file_, "WARS"}})
+    for (const Lines& args :
+         {Lines{"linktype", file_, "1", "--mnemonic", "SN"},
+          Lines{"linktype", file_, "2", "--mnemonic", "BT", "--reciprocal", "3"},
+          Lines{"add", file_, "WARS"}})
       ASSERT_EQ(Ravo(args).Status, 0) << Ravo(args).Err;
   }
 
@@ -36,11 +37,15 @@ TEST_F(Arguments, ATableOfArgumentsGivesTheirStatusMessageAndStoredText) {
     std::string Err;
     std::string Shown;  // a line of `show WARS` afterwards, when the command worked
   } kCases[] = {
-      {{"link", "--", "SN", "WARS", "--PRISONERS used with names of wars"}, 0, "",
+      {{"link", "--", "SN", "WARS", "--PRISONERS used with names of wars"},
+       0,
+       "",
        "SN\t--PRISONERS used with names of wars\n"},
       {{"link", "SN", "WARS", "--", "--"}, 0, "", "SN\t--\n"},
-      {{"link", "SN", "WARS", "--PRISONERS used with names of wars"}, 2,
-       "ravo: unknown option --PRISONERS used with names of wars\n", ""},
+      {{"link", "SN", "WARS", "--PRISONERS used with names of wars"},
+       2,
+       "ravo: unknown option --PRISONERS used with names of wars\n",
+       ""},
       // Typed backslashes are printed doubled, so that "\x09" is not read as a tab.
       {{"link", "SN", "WARS", "C:\\x09 and\ta tab"}, 0, "", "SN\tC:\\\\x09 and\\x09a tab\n"},
       {{"link", "SN", "WARS", "Café, naïve, Œuvre, €"}, 0, "", "SN\tCafé, naïve, Œuvre, €\n"},

@@ -79,14 +79,18 @@ TEST_F(RunScript, KeepGoingReportsEveryFailingLineAndRunsTheRest) {
   EXPECT_EQ(run.Status, 1);
   const std::string at = "ravo: " + script + ":";
   EXPECT_EQ(run.Err,
-            "About to create new file\n" + at + "10: Linktype 6 is used only for automatic reciprocation\n" +  //
-                at + "12: no term NOTHING\n" +                                   //
-                at + "13: pack does not run in a script: only the commands on the script's "
-                     "thesaurus do\n" +
-                at + "14: idb keys does not run in a script: only the commands on the script's "
-                     "thesaurus do\n" +
-                at + "15: run does not run in a script: only the commands on the script's "
-                     "thesaurus do\n" +
+            "About to create new file\n" + at +
+                "10: Linktype 6 is used only for automatic reciprocation\n" +  //
+                at + "12: no term NOTHING\n" +                                 //
+                at +
+                "13: pack does not run in a script: only the commands on the script's "
+                "thesaurus do\n" +
+                at +
+                "14: idb keys does not run in a script: only the commands on the script's "
+                "thesaurus do\n" +
+                at +
+                "15: run does not run in a script: only the commands on the script's "
+                "thesaurus do\n" +
                 at + "16: unknown command 'frobnicate'\n" +  //
                 at + "17: a double quote is not closed\n");
   EXPECT_EQ(Ravo({"linktypes", file}).Out,
@@ -99,7 +103,8 @@ TEST_F(RunScript, AScriptFromStandardInputThatChangesNothingLeavesNoNewFile) {
   const std::string file = Path("new.the");
   const TRun failed = Ravo({"run", file, "-"}, "add \"\"\n# only a comment\n");
   EXPECT_EQ(failed.Status, 1);
-  EXPECT_EQ(failed.Err, "About to create new file\nravo: standard input:1: a term must not be empty\n");
+  EXPECT_EQ(failed.Err,
+            "About to create new file\nravo: standard input:1: a term must not be empty\n");
   EXPECT_FALSE(fs::exists(file));
 
   EXPECT_EQ(Ravo({"run", file}, "add CHAI\nshow CHAI\n").Status, 0);
