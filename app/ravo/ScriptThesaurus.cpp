@@ -42,30 +42,30 @@ void TScriptThesaurus::Open() {
 
 int TScriptThesaurus::RunLine(const TArgs& lineArgs, TFileUse use, const TThesaurusBody& body) {
   if (status_ != 0) return status_;
+  const bool ownLists = GivesWordLists(lineArgs);
   TAncillaryLists own;
-  if (GivesWordLists(lineArgs)) {
-    if (!LoadWordLists(lineArgs, own)) return 1;
-    std::swap(own, lists_);
-  }
+  if (ownLists && !LoadWordLists(lineArgs, own)) return 1;
+  if (ownLists) std::swap(own, lists_);
+  // Puts the run's lists back, and reads the settings back from the file when memory may hold
+  // what the file no longer does.
+  const auto settle = [&](bool failed) {
+    if (ownLists) std::swap(own, lists_);
+    if ((failed && use == TFileUse::Write) || reopen_) {
+      reopen_ = false;
+      Open();
+    }
+  };
   int status = 1;
-  bool failed = true;
   try {
     status = RunOnFile(
         *thesaurus_, use, [&] { return body(*thesaurus_); }, TCreatedFile::Keep);
-    failed = status != 0;
   } catch (...) {
-    if (GivesWordLists(lineArgs)) std::swap(own, lists_);
-    Open();
+    settle(true);
     throw;
   }
-  if (GivesWordLists(lineArgs)) std::swap(own, lists_);
-  if (use == TFileUse::Write && !failed) changed_ = true;
-  if ((use == TFileUse::Write && failed) || reopen_) {
-    reopen_ = false;
-    Open();
-    if (status == 0) status = status_;
-  }
-  return status;
+  if (status == 0 && use == TFileUse::Write) changed_ = true;
+  settle(status != 0);
+  return status != 0 ? status : status_;
 }
 
 }  // namespace ravo::cli

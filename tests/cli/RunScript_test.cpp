@@ -115,5 +115,21 @@ TEST_F(RunScript, AScriptFromStandardInputThatChangesNothingLeavesNoNewFile) {
   EXPECT_EQ(Ravo({"run"}).Status, 2);
 }
 
+TEST_F(RunScript, LaterLinesSeeCopiedSettingsAndALineMayGiveItsOwnWordLists) {
+  const std::string other = Path("other.the");
+  ASSERT_EQ(Ravo({"run", other}, "linktype 7 --mnemonic KW\nkeyword KW --suffix *\n").Status, 0);
+  Script("stoplist.txt", "OF\n");  // the run's own list, found in the working folder
+  Script("stop.txt", "TEA\n");
+  const std::string file = Path("tea.the");
+  const TRun run = Ravo({"run", file}, "settings --from " + other +
+                                           "\n"
+                                           "linktype KW\n"
+                                           "add \"CUP OF TEA\" --stoplist stop.txt\n"
+                                           "add \"POT OF TEA\"\n");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "7\tKW\t0\t0\t0\t0\n");
+  EXPECT_EQ(Ravo({"terms", file, "--all"}).Out, "CUP OF TEA\nOF*\nPOT OF TEA\nTEA*\n");
+}
+
 }  // namespace
 }  // namespace ravo::testing
