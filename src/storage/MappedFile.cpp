@@ -128,11 +128,7 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
   // Bytes past the recorded size go with the growth that RollBack cuts off.
-  if (const int64_t kept = std::min(pos + count, std::min(size_, recordedSize_)) - pos;
-      recording_ && kept > 0) {
-    undoRanges_.emplace_back(pos, kept);
-    undoBytes_.append(reinterpret_cast<const char*>(map_ + pos), static_cast<size_t>(kept));
-  }
+  if (recording_) KeepForRollBack(pos, std::min(pos + count, std::min(size_, recordedSize_)));
   if (pos + count > size_) Resize(pos + count);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
@@ -164,22 +160,44 @@ int TMappedFile::SetSize(int64_t size) {
   return 0;
 }
 
-void TMappedFile::BeginUndoRecord() {
-  recording_ = true;
-  recordedSize_ = size_;
+// The piece of the file that a first write into it keeps whole.
+constexpr int64_t kUndoChunk = 512;
+
+void TMappedFile::KeepForRollBack(int64_t begin, int64_t end) {
+  for (int64_t chunk = begin / kUndoChunk; chunk * kUndoChunk < end; ++chunk) {
+    if (kept_[static_cast<size_t>(chunk)]) continue;
+    kept_[static_cast<size_t>(chunk)] = true;
+    const int64_t from = chunk * kUndoChunk;
+    const int64_t length = std::min(kUndoChunk, recordedSize_ - from);
+    undoRanges_.emplace_back(from, length);
+    undoBytes_.append(reinterpret_cast<const char*>(map_ + from), static_cast<size_t>(length));
+  }
+}
+
+// Unmarks only the chunks kept, so that a small unit costs little however large the file.
+void TMappedFile::ForgetKeptChunks() {
+  for (const auto& range : undoRanges_)
+    kept_[static_cast<size_t>(range.first / kUndoChunk)] = false;
   undoRanges_.clear();
   undoBytes_.clear();
 }
 
-// The file only grew since, so every recorded range is still inside it.
+void TMappedFile::BeginUndoRecord() {
+  ForgetKeptChunks();
+  recording_ = true;
+  recordedSize_ = size_;
+  const auto chunks = static_cast<size_t>((size_ + kUndoChunk - 1) / kUndoChunk);
+  if (kept_.size() < chunks) kept_.resize(chunks, false);
+}
+
+// The file only grew since, so every kept chunk is still inside it.
 void TMappedFile::RollBack() {
-  size_t end = undoBytes_.size();
-  for (auto it = undoRanges_.rbegin(); it != undoRanges_.rend(); ++it) {
-    end -= static_cast<size_t>(it->second);
-    std::memcpy(map_ + it->first, undoBytes_.data() + end, static_cast<size_t>(it->second));
+  size_t at = 0;
+  for (const auto& [from, length] : undoRanges_) {
+    std::memcpy(map_ + from, undoBytes_.data() + at, static_cast<size_t>(length));
+    at += static_cast<size_t>(length);
   }
-  undoRanges_.clear();
-  undoBytes_.clear();
+  ForgetKeptChunks();
   if (size_ != recordedSize_) Resize(recordedSize_);
 }
 

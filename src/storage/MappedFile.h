@@ -51,8 +51,9 @@ class TMappedFile {
   // (within the file-size limit and the free space of its file system). Writes nothing.
   void RequireRoom(int64_t bytes) const;
 
-  // From here on every write keeps the bytes it covers, so that RollBack can give the file back
-  // what it holds now without a copy of the whole file; a second call starts afresh.
+  // From here on a write first keeps the bytes it covers (each piece of the file once), so that
+  // RollBack can give the file back what it holds now without a copy of the whole file; the
+  // record never outgrows the file. A second call starts afresh.
   void BeginUndoRecord();
   // Gives the file back the bytes and size it had at BeginUndoRecord: a change that failed
   // part-way is undone without needing disk space (the bytes go over the file's own blocks).
@@ -69,12 +70,17 @@ class TMappedFile {
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
   std::string path_;
+  // Keeps the recorded bytes of the chunks that [begin, end) touches and that are not kept yet.
+  void KeepForRollBack(int64_t begin, int64_t end);
+  void ForgetKeptChunks();
+
   bool recording_ = false;
   int64_t recordedSize_ = 0;
-  // The bytes each write covered, oldest first: (position, length) in undoRanges_, the bytes
-  // themselves one after another in undoBytes_.
+  // The kept chunks, in the order kept: (position, length) in undoRanges_, their bytes one after
+  // another in undoBytes_; kept_ marks them by chunk number.
   std::vector<std::pair<int64_t, int64_t>> undoRanges_;
   std::string undoBytes_;
+  std::vector<bool> kept_;
 };
 
 }  // namespace ravo
