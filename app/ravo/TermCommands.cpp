@@ -25,10 +25,15 @@ constexpr size_t kMaxTermLength = idb::kMaxKeyLength;
 constexpr size_t kMaxNoteLength = 255;
 constexpr const char* kDefaultPageSize = "20";
 
+// A text of spaces only (or none) is taken as empty.
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
 // Why `term` cannot be a term of its own, or empty. Like the term entry dialog, a text that is
-// not greater than a space is no term.
+// not greater than a space is no term, and neither is one of blanks only.
 std::string TermProblem(const std::string& term) {
-  if (!(term > " ")) return "a term must not be empty";
+  if (!(term > " ") || Blank(term)) return "a term must not be empty";
   if (term.size() > kMaxTermLength) return ToConsole(term) + ": a term is at most 241 bytes long";
   if (term.find('+') != std::string::npos)
     return ToConsole(term) + ": a compound term (with \"+\") is never a term of its own";
@@ -50,9 +55,9 @@ int LinkOutcome(int16_t result, int16_t linktype) {
   return refusal.empty() ? 0 : Refuse(refusal);
 }
 
-// The main window's first two refusals of a link.
+// The main window's first two refusals of a link; a text of blanks only counts as empty.
 int LinkTextsStatus(const std::string& from, const std::string& to) {
-  const std::string refusal = LinkTextsRefusal(from, to);
+  const std::string refusal = LinkTextsRefusal(Blank(from) ? "" : from, Blank(to) ? "" : to);
   return refusal.empty() ? 0 : Refuse(refusal);
 }
 

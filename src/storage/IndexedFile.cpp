@@ -96,14 +96,15 @@ void TIDB::Flush() {
   EndPendingWrite();
 }
 
-std::string TIDB::SavedBytes() const {
-  return file_.Contents();
+void TIDB::BeginUnit() {
+  EndPendingWrite();
+  file_.BeginUndoRecord();
 }
 
-void TIDB::PutBack(const std::string& saved) {
+void TIDB::UndoUnit() {
   writing_ = false;
   reading_ = false;
-  file_.PutBack(saved);
+  file_.RollBack();
   std::memset(block_, 0, sizeof block_);
   blockPos_ = 0;
   blockLoaded_ = true;

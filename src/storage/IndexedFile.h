@@ -102,11 +102,11 @@ class TIDB {
   // writes anything. Writes nothing.
   void RequireRoomFor(int64_t dataBytes, int chains, int newKeys);
 
-  // The file's bytes now, and giving them back: a change that failed part-way is undone by
-  // PutBack(bytes saved after opening), which drops the pending write, needs no disk space and
-  // leaves the object as just opened.
-  std::string SavedBytes() const;
-  void PutBack(const std::string& saved);
+  // A change of several steps as one unit: BeginUnit marks the file as it is now, and UndoUnit
+  // gives it back those bytes, drops the pending write and leaves the object as just opened. It
+  // needs no disk space and no copy of the whole file: only the bytes the unit overwrote are kept.
+  void BeginUnit();
+  void UndoUnit();
 
  protected:
   TPrompter& Prompter() const { return prompter_; }

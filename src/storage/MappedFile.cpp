@@ -135,6 +135,8 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (count <= 0) return;
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
+  // Bytes past the recorded size go with the growth that RollBack cuts off.
+  if (recording_) KeepForRollBack(pos, std::min(pos + count, std::min(size_, recordedSize_)));
   if (pos + count > size_) Resize(pos + count);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
@@ -166,17 +168,45 @@ int TMappedFile::SetSize(int64_t size) {
   return 0;
 }
 
-std::string TMappedFile::Contents() const {
-  return std::string(reinterpret_cast<const char*>(map_), static_cast<size_t>(size_));
+// The piece of the file that a first write into it keeps whole.
+constexpr int64_t kUndoChunk = 512;
+
+void TMappedFile::KeepForRollBack(int64_t begin, int64_t end) {
+  for (int64_t chunk = begin / kUndoChunk; chunk * kUndoChunk < end; ++chunk) {
+    if (kept_[static_cast<size_t>(chunk)]) continue;
+    kept_[static_cast<size_t>(chunk)] = true;
+    const int64_t from = chunk * kUndoChunk;
+    const int64_t length = std::min(kUndoChunk, recordedSize_ - from);
+    undoRanges_.emplace_back(from, length);
+    undoBytes_.append(reinterpret_cast<const char*>(map_ + from), static_cast<size_t>(length));
+  }
 }
 
-// The bytes go over the file's own blocks, which it still has (it only grew since), so putting
-// them back needs no disk space; the growth is then cut off.
-void TMappedFile::PutBack(const std::string& bytes) {
-  const int64_t size = static_cast<int64_t>(bytes.size());
-  if (size > size_) Resize(size);
-  std::memcpy(map_, bytes.data(), bytes.size());
-  if (size < size_) Resize(size);
+// Unmarks only the chunks kept, so that a small unit costs little however large the file.
+void TMappedFile::ForgetKeptChunks() {
+  for (const auto& range : undoRanges_)
+    kept_[static_cast<size_t>(range.first / kUndoChunk)] = false;
+  undoRanges_.clear();
+  undoBytes_.clear();
+}
+
+void TMappedFile::BeginUndoRecord() {
+  ForgetKeptChunks();
+  recording_ = true;
+  recordedSize_ = size_;
+  const auto chunks = static_cast<size_t>((size_ + kUndoChunk - 1) / kUndoChunk);
+  if (kept_.size() < chunks) kept_.resize(chunks, false);
+}
+
+// The file only grew since, so every kept chunk is still inside it.
+void TMappedFile::RollBack() {
+  size_t at = 0;
+  for (const auto& [from, length] : undoRanges_) {
+    std::memcpy(map_ + from, undoBytes_.data() + at, static_cast<size_t>(length));
+    at += static_cast<size_t>(length);
+  }
+  ForgetKeptChunks();
+  if (size_ != recordedSize_) Resize(recordedSize_);
 }
 
 void TMappedFile::RequireRoom(int64_t bytes) {

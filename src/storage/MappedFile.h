@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ravo {
 
@@ -50,11 +52,13 @@ class TMappedFile {
   // gives back when they were not used). Changes none of the file's bytes.
   void RequireRoom(int64_t bytes);
 
-  // The file's bytes.
-  std::string Contents() const;
-  // Gives the file back `bytes`, which it held before it grew to its present size: a change that
-  // failed part-way is undone without needing disk space.
-  void PutBack(const std::string& bytes);
+  // From here on a write first keeps the bytes it covers (each piece of the file once), so that
+  // RollBack can give the file back what it holds now without a copy of the whole file; the
+  // record never outgrows the file. A second call starts afresh.
+  void BeginUndoRecord();
+  // Gives the file back the bytes and size it had at BeginUndoRecord: a change that failed
+  // part-way is undone without needing disk space (the bytes go over the file's own blocks).
+  void RollBack();
 
  private:
   // Each gives 0 or the errno of the failure.
@@ -69,6 +73,17 @@ class TMappedFile {
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
   std::string path_;
+  // Keeps the recorded bytes of the chunks that [begin, end) touches and that are not kept yet.
+  void KeepForRollBack(int64_t begin, int64_t end);
+  void ForgetKeptChunks();
+
+  bool recording_ = false;
+  int64_t recordedSize_ = 0;
+  // The kept chunks, in the order kept: (position, length) in undoRanges_, their bytes one after
+  // another in undoBytes_; kept_ marks them by chunk number.
+  std::vector<std::pair<int64_t, int64_t>> undoRanges_;
+  std::string undoBytes_;
+  std::vector<bool> kept_;
 };
 
 }  // namespace ravo
