@@ -22,7 +22,7 @@
 #include "BenchReporter.h"
 #include "BenchScratch.h"
 #include "platform/RecordingPrompter.h"
-#include "thesaurus/Thesau32.h"
+#include "thesaurus/Thesaurus.h"
 
 namespace ravo::bench {
 namespace {
