@@ -87,10 +87,7 @@ TEST_F(StoredText, OnlyTextTheCodePageHoldsEntersTheThesaurus) {
     QString shown;                     // the refused character as the message shows it
   } cases[] = {
       {QStringLiteral("CAFÉ"), "CAF\xC9", {}},
-      {QStringLiteral("Œuvre €5 ™"),
-       "\x8Cuvre \x80"
-       "5 \x99",
-       {}},
+      {QStringLiteral("Œuvre € ™"), "\x8Cuvre \x80 \x99", {}},
       {QString(QChar(0x0081)) + QChar(0x009D), "\x81\x9D", {}},  // the undefined bytes
       {QStringLiteral("?"), "?", {}},
       {QString(), "", {}},
