@@ -1,9 +1,11 @@
 // The two file forms of a TRichDocument: RTF and plain text, and saving either to a file.
 #include "output/DocumentWriters.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
-#include "output/FileReplace.h"
 #include "platform/CodePage1252.h"
 
 namespace ravo {
@@ -14,61 +16,141 @@ constexpr std::string_view kRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
     "\\viewkind4\\uc1\\f0\\fs16 ";
 
-bool IsPlain(char c) {
-  const auto byte = static_cast<uint8_t>(c);
-  return byte >= 0x20 && byte < 0x80 && c != '\\' && c != '{' && c != '}';
-}
+// The bytes written as they are: printable ASCII but for the three RTF escapes itself.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x80; ++byte) plain[static_cast<size_t>(byte)] = true;
+  for (const char c : {'\\', '{', '}'}) plain[static_cast<uint8_t>(c)] = false;
+  return plain;
+}();
 
-void AppendEscaped(std::string& rtf, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (size_t at = 0; at < text.size();) {
-    size_t plain = at;
-    while (plain < text.size() && IsPlain(text[plain])) ++plain;
-    rtf.append(text.substr(at, plain - at));
-    if (plain == text.size()) return;
-    const char c = text[plain];
-    const auto byte = static_cast<uint8_t>(c);
-    if (c == '\t') {
-      rtf += "\\tab ";
-    } else if (byte >= 0x80 || byte < 0x20) {
-      rtf += "\\'";
-      rtf += kHex[byte >> 4];
-      rtf += kHex[byte & 15];
-    } else {
-      rtf += '\\';
-      rtf += c;
+// Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
+// tens of megabytes, which are never held twice.
+class TRtfWriter {
+ public:
+  TRtfWriter(const TRichDocument& document, const TByteSink& sink)
+      : document_(document), sink_(sink) {}
+
+  void Write() {
+    Put(kRtfHeader);
+    const std::string_view text = document_.Text();
+    const auto& styles = document_.StyleMarks();
+    BeginParagraphs(0, true);
+    for (size_t mark = 0, at = 0; at < text.size(); ++mark) {
+      const size_t end = mark + 1 < styles.size() ? styles[mark + 1].Start : text.size();
+      if (mark < styles.size() && styles[mark].Style != style_) {
+        CloseGroup();
+        style_ = styles[mark].Style;
+      }
+      WriteText(text, at, end);
+      at = end;
     }
-    at = plain + 1;
+    CloseGroup();
+    Put("\r\n}\r\n");
+    Flush();
   }
-}
+
+ private:
+  static constexpr size_t kBufferSize = 1 << 20;
+
+  // Writes text[at, end) in the current style; a paragraph break inside it closes the style's
+  // group, and the next text opens it again.
+  void WriteText(std::string_view text, size_t at, size_t end) {
+    while (at < end) {
+      size_t plain = at;
+      while (plain < end && kPlain[static_cast<uint8_t>(text[plain])]) ++plain;
+      if (plain > at) {
+        OpenGroup();
+        Put(text.substr(at, plain - at));
+      }
+      if (plain == end) return;
+      const char c = text[plain];
+      if (c == '\r') {  // always the start of a CR LF
+        CloseGroup();
+        Put("\\par\r\n");
+        at = plain + 2;
+        BeginParagraphs(at, false);
+        continue;
+      }
+      OpenGroup();
+      if (c == '\t') {
+        Put("\\tab ");
+      } else if (c == '\\' || c == '{' || c == '}') {
+        const char escaped[] = {'\\', c};
+        Put({escaped, 2});
+      } else {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const auto byte = static_cast<uint8_t>(c);
+        const char escaped[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
+        Put({escaped, 4});
+      }
+      at = plain + 1;
+    }
+  }
+
+  // Paragraph properties carry on over \par until \pard, so the tab stops are written where
+  // they change (and with the first paragraph).
+  void BeginParagraphs(size_t at, bool first) {
+    const auto& tabs = document_.TabMarks();
+    const bool changes = tab_ < tabs.size() && tabs[tab_].Start == at;
+    if (!first && !changes) return;
+    Put("\\pard");
+    if (changes) {
+      for (const int stop : tabs[tab_].Points) {
+        Put("\\tx");
+        Put(std::to_string(stop * kTwipsPerPoint));
+      }
+      ++tab_;
+    }
+    Put(" ");
+  }
+
+  void OpenGroup() {
+    if (open_ || style_ == TRunStyle::Normal) return;
+    Put(style_ == TRunStyle::Bold ? "{\\b " : "{\\ul ");
+    open_ = true;
+  }
+  void CloseGroup() {
+    if (!open_) return;
+    Put("}");
+    open_ = false;
+  }
+
+  void Put(std::string_view bytes) {
+    if (used_ + bytes.size() > kBufferSize) [[unlikely]] {
+      Flush();
+      if (bytes.size() > kBufferSize) {
+        sink_(bytes);
+        return;
+      }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Flush() {
+    if (used_ > 0) sink_({buffer_.data(), used_});
+    used_ = 0;
+  }
+
+  const TRichDocument& document_;
+  const TByteSink& sink_;
+  std::array<char, kBufferSize> buffer_;
+  size_t used_ = 0;
+  size_t tab_ = 0;
+  TRunStyle style_ = TRunStyle::Normal;
+  bool open_ = false;
+};
 
 }  // namespace
 
+void WriteRtf(const TRichDocument& document, const TByteSink& sink) {
+  auto writer = std::make_unique<TRtfWriter>(document, sink);
+  writer->Write();
+}
+
 std::string RtfText(const TRichDocument& document) {
-  std::string rtf(kRtfHeader);
-  rtf.reserve(document.Text().size() * 5 / 4 + 256);
-  // Paragraph properties carry on to the next paragraph until \pard, so the tab stops are
-  // written where they change.
-  const std::vector<int>* stops = nullptr;
-  document.ForEachParagraph([&rtf, &stops](const TParagraph& paragraph) {
-    if (stops) rtf += "\\par\r\n";
-    if (!stops || *stops != paragraph.TabStops) {
-      rtf += "\\pard";
-      for (const int stop : paragraph.TabStops)
-        rtf += "\\tx" + std::to_string(stop * kTwipsPerPoint);
-      rtf += ' ';
-    }
-    stops = &paragraph.TabStops;
-    for (const TRun& run : paragraph.Runs) {
-      const char* open = run.Style == TRunStyle::Bold        ? "{\\b "
-                         : run.Style == TRunStyle::Underline ? "{\\ul "
-                                                             : nullptr;
-      if (open) rtf += open;
-      AppendEscaped(rtf, run.Text);
-      if (open) rtf += '}';
-    }
-  });
-  rtf += "\r\n}\r\n";
+  std::string rtf;
+  WriteRtf(document, [&rtf](std::string_view bytes) { rtf.append(bytes); });
   return rtf;
 }
 
@@ -84,7 +166,10 @@ bool IsPlainTextName(const std::string& path) {
 }
 
 void SaveDocument(const TRichDocument& document, const std::string& path) {
-  ReplaceFile(path, IsPlainTextName(path) ? PlainText(document) : RtfText(document));
+  if (IsPlainTextName(path))
+    ReplaceFile(path, document.Text());
+  else
+    ReplaceFile(path, [&document](const TByteSink& sink) { WriteRtf(document, sink); });
 }
 
 }  // namespace ravo

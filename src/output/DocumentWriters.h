@@ -3,13 +3,16 @@
 
 #include <string>
 
+#include "output/FileReplace.h"
 #include "output/RichDocument.h"
 
 namespace ravo {
 
 // RTF 1 in code page 1252, Arial 8 point: each paragraph with its tab stops (\tx, in twips),
 // bold runs in \b, underlined ones in \ul, tabs as \tab and paragraphs ended by \par; bytes from
-// 0x80 and control bytes as \'hh, and \ { } escaped.
+// 0x80 and control bytes as \'hh, and \ { } escaped. Given to `sink` in pieces.
+void WriteRtf(const TRichDocument& document, const TByteSink& sink);
+// The same as one text.
 std::string RtfText(const TRichDocument& document);
 
 // The bytes of the document, its paragraphs separated by CR LF.

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -33,41 +32,61 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   }
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+void WriteAll(const std::string& path, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
+    if (written < 0) Fail(path, errno);
+    if (written == 0) Fail(path, ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(written));
   }
-  return true;
 }
+
+// Removes the temporary file unless it was renamed into place.
+class TTemporaryFile {
+ public:
+  explicit TTemporaryFile(const std::string& path) : path_(path) {
+    fd_ = CreateTemporary(path, temporary_);
+    if (fd_ < 0) Fail(path, errno);
+  }
+  ~TTemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(temporary_.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  int Descriptor() const { return fd_; }
+  // Makes the written file complete on disk and puts it in place of `path`.
+  void Commit() {
+    struct stat old {};
+    if (::stat(path_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
+      Fail(path_, errno);
+    if (::fsync(fd_) != 0) Fail(path_, errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(path_, errno);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(path_, errno);
+    renamed_ = true;
+  }
+
+ private:
+  const std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
 
 }  // namespace
 
+void ReplaceFile(const std::string& path, const std::function<void(const TByteSink&)>& produce) {
+  TTemporaryFile file(path);
+  produce([&](std::string_view bytes) { WriteAll(path, file.Descriptor(), bytes); });
+  file.Commit();
+}
+
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
-  if (fd < 0) Fail(path, errno);
-  struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0;
-  const bool written = WriteAll(fd, bytes) &&
-                       (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
-  const int error = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    const int reported = written ? errno : error;
-    ::unlink(temporary.c_str());
-    Fail(path, reported);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int reported = errno;
-    ::unlink(temporary.c_str());
-    Fail(path, reported);
-  }
+  ReplaceFile(path, [bytes](const TByteSink& sink) { sink(bytes); });
 }
 
 }  // namespace ravo

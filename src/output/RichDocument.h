@@ -43,22 +43,27 @@ class TRichDocument {
   // Calls `visit` for every paragraph in order (at least one, the last after the final break).
   void ForEachParagraph(const std::function<void(const TParagraph&)>& visit) const;
 
+  // The style of the text from Start to the next mark; only where text begins.
+  struct TStyleMark {
+    size_t Start;
+    TRunStyle Style;
+    bool operator==(const TStyleMark&) const = default;
+  };
+  // The tab stops of the paragraphs from the one starting at Start; only where they change.
+  struct TTabMark {
+    size_t Start;
+    std::vector<int> Points;
+    bool operator==(const TTabMark&) const = default;
+  };
+  // For writers that go through the text at once rather than paragraph by paragraph.
+  const std::vector<TStyleMark>& StyleMarks() const { return styles_; }
+  const std::vector<TTabMark>& TabMarks() const { return tabs_; }
+
   bool operator==(const TRichDocument& other) const {
     return text_ == other.text_ && styles_ == other.styles_ && tabs_ == other.tabs_;
   }
 
  private:
-  struct TStyleMark {
-    size_t Start;  // the style of the text from here to the next mark
-    TRunStyle Style;
-    bool operator==(const TStyleMark&) const = default;
-  };
-  struct TTabMark {
-    size_t Start;  // the start of the first paragraph with these stops
-    std::vector<int> Points;
-    bool operator==(const TTabMark&) const = default;
-  };
-
   void AppendLine(std::string_view line);
 
   std::string text_;

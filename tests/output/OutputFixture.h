@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -59,3 +60,10 @@ inline std::vector<std::string> Lines(const TRichDocument& document) {
 }
 
 }  // namespace ravo::testing
+
+namespace ravo {
+// Shows a document in a failed expectation as its lines.
+inline void PrintTo(const TRichDocument& document, std::ostream* out) {
+  for (const std::string& line : testing::Lines(document)) *out << "\n  " << line;
+}
+}  // namespace ravo
