@@ -1,6 +1,7 @@
 // The thesaurus display of a range in the current report format, and the summary statistics.
 #include "output/Display.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,6 @@
 // TPrintSurface: the printer page that printing draws on, and word wrapping on top of it.
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 

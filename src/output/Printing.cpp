@@ -1,7 +1,9 @@
 // Printing the thesaurus onto a TPrintSurface: the display's entries laid out on pages.
 #include "output/Printing.h"
 
-#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "output/Display.h"
 #include "thesaurus/TermWalk.h"
@@ -31,9 +33,10 @@ class TPrintRun {
   // The unit of indentation, in the current font.
   int W() { return surface_.TextWidth("_"); }
   int LineHeight() { return surface_.TextHeight("|"); }
-  // Starts a new page with its header when `height` from the pen would reach the bottom margin.
+  // Starts a new page with its header when `height` from the pen would reach the bottom margin,
+  // unless nothing is on this page below its header yet: a new one would not hold it either.
   void BreakPageFor(int height) {
-    if (pen_.Y + height < margins_.Bottom) return;
+    if (pen_.Y + height < margins_.Bottom || pen_.Y == pageTop_) return;
     surface_.NewPage();
     PrintPageHeader();
   }
@@ -45,6 +48,7 @@ class TPrintRun {
   const std::string header_;
   TPrintFont font_;
   TPen pen_;
+  int pageTop_ = 0;  // the pen's height below the header of the current page
 };
 
 void TPrintRun::PrintPageHeader() {
@@ -52,6 +56,7 @@ void TPrintRun::PrintPageHeader() {
   SetFont(10, false, false);
   surface_.DrawText(margins_.Left, margins_.Top, header_);
   pen_ = {margins_.Left, margins_.Top + 2 * LineHeight()};
+  pageTop_ = pen_.Y;
   font_ = remembered;
   surface_.SetFont(font_);
 }

@@ -89,6 +89,17 @@ TEST_F(PrintingTest, StartsANewPageBeforeAHeadingOrANoteThatWouldCrossTheBottom)
                      "1 153 12b T7", "page", header, "1 41 12b T8", "end"}));
 }
 
+TEST_F(PrintingTest, AnEntryTallerThanThePageLeavesNoPageWithOnlyItsHeader) {
+  // Margins 0 of a 1000 x 80 page: below the header there is room for one heading line of 24.
+  auto th = OpenFixture();
+  th->AddTerm(std::string(150, 'W'));  // two lines of 76 bold bytes
+  th->AddTerm("X");
+  const std::string header = std::string("1 1 10 Thesaurus") + "  22.12.2026 10:00:00";
+  EXPECT_EQ(Print(*th, 1000, 80, Margins(0, 0, 0, 0)),
+            (Strings{"begin", header, "1 41 12b " + std::string(76, 'W'),
+                     "1 65 12b " + std::string(74, 'W'), "page", header, "1 41 12b X", "end"}));
+}
+
 TEST_F(PrintingTest, ALongMnemonicPushesTheTargetOntoTheNextLine) {
   auto th = OpenFixture();
   th->SetMnemonic(5, "NARROWER");
