@@ -103,6 +103,22 @@ TEST_F(WritersTest, UnrtfReadsTheSameTextAndStyles) {
   EXPECT_NE(html.find("CAF&Eacute;"), std::string::npos) << html;
 }
 
+TEST_F(WritersTest, AWordProcessorReadsTheSameText) {
+  const std::string file = Path("sample.rtf");
+  SaveDocument(Sample(), file);
+  if (!Tool("soffice", "--version"))
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed; the RTF is read by unrtf only";
+  Tool("soffice", "--headless --convert-to txt:Text --outdir " + dir_.string() + " " + file);
+  const Bytes converted = ReadFileBytes(Path("sample.txt"));
+  const std::string text(converted.begin(), converted.end());
+  std::string ascii;  // the E acute comes in the converter's own encoding
+  for (const char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
+      ascii += c;
+  EXPECT_EQ(ascii, "ANIMALSNTCAF{x}\\U");
+  EXPECT_TRUE(text.find("\xC9") != std::string::npos || text.find("\xC3\x89") != std::string::npos);
+}
+
 TEST_F(WritersTest, SavesTextByItsExtensionAndRtfOtherwise) {
   fs::create_directories(dir_ / "v2.txt");
   const std::string rtf = RtfText(Sample());
