@@ -16,12 +16,31 @@ constexpr std::string_view kRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
     "\\viewkind4\\uc1\\f0\\fs16 ";
 
-// The bytes written as they are: printable ASCII but for the three RTF escapes itself.
-constexpr std::array<bool, 256> kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int byte = 0x20; byte < 0x80; ++byte) plain[static_cast<size_t>(byte)] = true;
-  for (const char c : {'\\', '{', '}'}) plain[static_cast<uint8_t>(c)] = false;
-  return plain;
+// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh. Eight bytes each, so
+// that the writer copies them without a branch per kind (CR LF, the paragraph break, is the
+// writer's own).
+struct TReplacement {
+  std::array<char, 8> Bytes;
+  uint8_t Length;
+};
+
+constexpr std::array<TReplacement, 256> kReplacements = [] {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::array<TReplacement, 256> replacements{};
+  for (size_t byte = 0; byte < 256; ++byte) {
+    TReplacement& r = replacements[byte];
+    const char c = static_cast<char>(byte);
+    if (c == '\t') {
+      r = {{'\\', 't', 'a', 'b', ' '}, 5};
+    } else if (c == '\\' || c == '{' || c == '}') {
+      r = {{'\\', c}, 2};
+    } else if (byte >= 0x20 && byte < 0x80) {
+      r = {{c}, 1};
+    } else {
+      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4};
+    }
+  }
+  return replacements;
 }();
 
 // Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
@@ -52,40 +71,44 @@ class TRtfWriter {
 
  private:
   static constexpr size_t kBufferSize = 1 << 20;
+  // The most that one byte of text turns into: a group opened and \tab.
+  static constexpr size_t kMostPerByte = 16;
 
   // Writes text[at, end) in the current style; a paragraph break inside it closes the style's
-  // group, and the next text opens it again.
+  // group, and the next text opens it again. Byte by byte into the buffer through a local
+  // pointer (stores through a char pointer would otherwise reload every member): most pieces
+  // between tabs and breaks are a few bytes long.
   void WriteText(std::string_view text, size_t at, size_t end) {
-    while (at < end) {
-      size_t plain = at;
-      while (plain < end && kPlain[static_cast<uint8_t>(text[plain])]) ++plain;
-      if (plain > at) {
-        OpenGroup();
-        Put(text.substr(at, plain - at));
-      }
-      if (plain == end) return;
-      const char c = text[plain];
-      if (c == '\r') {  // always the start of a CR LF
-        CloseGroup();
-        Put("\\par\r\n");
-        at = plain + 2;
-        BeginParagraphs(at, false);
+    char* out = buffer_.data() + used_;
+    const char* const limit = buffer_.data() + kBufferSize - kMostPerByte;
+    bool grouped = open_ || style_ == TRunStyle::Normal;
+    // Runs a member that writes through used_ between the local pointer's stores.
+    const auto call = [&](auto&& member) {
+      used_ = static_cast<size_t>(out - buffer_.data());
+      member();
+      out = buffer_.data() + used_;
+      grouped = open_ || style_ == TRunStyle::Normal;
+    };
+    for (size_t i = at; i < end; ++i) {
+      if (out > limit) [[unlikely]]
+        call([this] { Flush(); });
+      const auto byte = static_cast<uint8_t>(text[i]);
+      if (byte == '\r') [[unlikely]] {  // always the start of a CR LF
+        ++i;
+        call([this, i] {
+          CloseGroup();
+          Put("\\par\r\n");
+          BeginParagraphs(i + 1, false);
+        });
         continue;
       }
-      OpenGroup();
-      if (c == '\t') {
-        Put("\\tab ");
-      } else if (c == '\\' || c == '{' || c == '}') {
-        const char escaped[] = {'\\', c};
-        Put({escaped, 2});
-      } else {
-        static constexpr char kHex[] = "0123456789abcdef";
-        const auto byte = static_cast<uint8_t>(c);
-        const char escaped[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
-        Put({escaped, 4});
-      }
-      at = plain + 1;
+      if (!grouped) [[unlikely]]
+        call([this] { OpenGroup(); });
+      const TReplacement& replacement = kReplacements[byte];
+      std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+      out += replacement.Length;
     }
+    used_ = static_cast<size_t>(out - buffer_.data());
   }
 
   // Paragraph properties carry on over \par until \pard, so the tab stops are written where
