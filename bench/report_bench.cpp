@@ -42,12 +42,18 @@ struct TOpened {
   TRecordingPrompter Prompter;
   std::unique_ptr<TThesaur> Thesaurus;
   TRichDocument Display;  // its display, made once for the writers and the plain walk
+  size_t RtfBytes = 0;    // the size of its RTF
 };
 
-TOpened& Opened(size_t size) {
+// The thesauri opened so far, by size.
+std::map<size_t, std::unique_ptr<TOpened>>& OpenedSoFar() {
   static std::map<size_t, std::unique_ptr<TOpened>> opened;
-  auto found = opened.find(size);
-  if (found != opened.end()) return *found->second;
+  return opened;
+}
+
+TOpened& Opened(size_t size) {
+  auto found = OpenedSoFar().find(size);
+  if (found != OpenedSoFar().end()) return *found->second;
   const fs::path file = Scratch().File("terms-" + std::to_string(size) + ".the");
   BuildThesaurus(file, Workload(size));
   auto made = std::make_unique<TOpened>();
@@ -61,8 +67,9 @@ TOpened& Opened(size_t size) {
   thesaurus.Levels = kLevels;
   for (const int16_t linktype : {kBroader, kNarrower, kRelated}) thesaurus.Followed.Add(linktype);
   GenerateDisplay(thesaurus, TPrintOptions(), made->Prompter, made->Display);
+  made->RtfBytes = RtfText(made->Display).size();
   RequireOnlyTheNotice(made->Prompter);
-  return *opened.emplace(size, std::move(made)).first->second;
+  return *OpenedSoFar().emplace(size, std::move(made)).first->second;
 }
 
 // One file written anew with what `produce` gives, as a save writes it.
@@ -204,6 +211,13 @@ bool PrintTargets(const TBestRunReporter& reporter) {
                   *reporter.BestPerOp(plain) * 1e6);
     std::printf("%-8s ratio                  ", comparison.Name);
     hold = Verdict(reporter.Ratio(ours, plain), comparison.RatioTarget) && hold;
+  }
+  if (const auto large = OpenedSoFar().find(kLargeSize); large != OpenedSoFar().end()) {
+    // The writers' sizes: each tab of the text is five bytes of RTF (\tab and its space).
+    const double text = static_cast<double>(large->second->Display.Text().size());
+    const double rtf = static_cast<double>(large->second->RtfBytes);
+    std::printf("display  text %.1f MB, RTF %.1f MB (%.2f times)\n", text / 1e6, rtf / 1e6,
+                rtf / text);
   }
   std::printf("\nScaling: time per term at %zu terms / at %zu terms\n", kLargeSize, kSmallSize);
   std::printf("display/text                    ");
