@@ -16,6 +16,7 @@
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheProForm.h"
+#include "ui/output/TTheTxtForm.h"
 #include "ui/TTheSplForm.h"
 #include "ui/TTheTermForm.h"
 #include "ui/TTheTraForm.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   auto proForm = Create(windows.TheProForm, &ravoform);
   prompter.SetProgressWindow(proForm.get());
   auto idbForm = Create(windows.IDBForm, &ravoform);
+  auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
 
   // Other programs reach the main window's remote commands once every window exists; without a

@@ -5,40 +5,28 @@
 
 namespace ravo {
 
-bool RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter& writer,
+void RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter& writer,
                        const TConversionSteps& steps, const std::string& settingsPath,
-                       TPrompter& prompter, TConversionReport& report,
-                       const TAncillaryLists& wordLists) {
+                       const char* errorsFound, TConversionResult& result, TPrompter& prompter,
+                       TConversionReport& report, const TAncillaryLists& wordLists) {
   report.Begin(target.Path());
   report.AppendText("Creating thesaurus from file\r\n");
   try {
     TStringPairList linktypes;
-    {
-      TBusyScope busy(prompter);
-      TProgressScope progressWindow(prompter, 100);
-      TReadProgress progress(lines.Size());
-      writer.BeginBulkFile();
-      int shown = -1;
-      std::string line;
-      size_t length = 0;
-      while (lines.Next(line, length)) {
-        const int position = progress.Advance(length);
-        // The window repaints only when the position changes.
-        if (steps.Line(line) && position != shown) {
-          prompter.SetProgress(position);
-          shown = position;
-        }
-      }
-      linktypes = steps.End();
-    }
+    writer.BeginBulkFile();
+    ReadWithProgress(lines, prompter, steps.Line);
+    linktypes = steps.End();
     target.Complete(writer, linktypes, settingsPath, prompter, wordLists);
   } catch (const std::runtime_error& error) {
     report.End();
     prompter.Message(TMsgKind::Error, "", error.what(), TMsgButtons::OK);
-    return false;
+    return;
   }
   report.End();
-  return true;
+  result.Made = true;
+  report.Made(target.Path());
+  if (result.Discarded > 0)
+    prompter.Message(TMsgKind::Information, "", errorsFound, TMsgButtons::OK);
 }
 
 }  // namespace ravo

@@ -19,11 +19,13 @@ struct TConversionSteps {
 };
 
 // Shows the bulk writer window and the progress window over the pass, writes the file through
-// `writer` and completes `target` (with the settings of `settingsPath` when not empty). False,
-// after the error's message and with nothing replaced, when reading or writing fails.
-bool RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter& writer,
+// `writer`, completes `target` (with the settings of `settingsPath` when not empty), sets
+// result.Made and gives the path to `report`'s Made once the window is hidden; then, when lines
+// were discarded, shows the information `errorsFound`. When reading or writing fails: the error's
+// message, and nothing replaced.
+void RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter& writer,
                        const TConversionSteps& steps, const std::string& settingsPath,
-                       TPrompter& prompter, TConversionReport& report,
-                       const TAncillaryLists& wordLists);
+                       const char* errorsFound, TConversionResult& result, TPrompter& prompter,
+                       TConversionReport& report, const TAncillaryLists& wordLists);
 
 }  // namespace ravo

@@ -17,6 +17,9 @@ class TConversionReport {
   virtual void ReplaceText(const std::string& text) = 0;
   // "Close" enabled and the window hidden.
   virtual void End() = 0;
+  // The new thesaurus stands complete at `newPath`; the desktop opens it here, before the
+  // conversion's closing message.
+  virtual void Made(const std::string& newPath) { (void)newPath; }
 };
 
 struct TConversionResult {

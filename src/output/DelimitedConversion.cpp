@@ -18,6 +18,10 @@
 namespace ravo {
 namespace {
 
+constexpr const char* kErrorsFound =
+    "One or more errors were detected in the input file. Check whether all the "
+    "lines were in order.";
+
 constexpr size_t kFieldCut = 242;
 
 class TDelimitedConverter {
@@ -148,14 +152,8 @@ TConversionResult ConvertDelimitedFile(const std::string& inputPath, char delimi
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  if (!RunConversionPass(lines, target, writer, steps, settingsPath, prompter, report, wordLists))
-    return result;
-  result.Made = true;
-  if (result.Discarded > 0)
-    prompter.Message(TMsgKind::Information, "",
-                     "One or more errors were detected in the input file. Check whether all the "
-                     "lines were in order.",
-                     TMsgButtons::OK);
+  RunConversionPass(lines, target, writer, steps, settingsPath, kErrorsFound, result, prompter,
+                    report, wordLists);
   return result;
 }
 

@@ -23,16 +23,9 @@ bool ImportTabbedText(TThesaur& thesaurus, const std::string& path, TPrompter& p
   }
   std::array<std::string, kLevels> texts;
   std::array<int16_t, kLevels> linktypes{};
-  TBusyScope busy(prompter);
-  TProgressScope progressWindow(prompter, 100);
-  TReadProgress progress(lines.Size());
-  int shown = -1;
-  std::string line;
-  size_t length = 0;
-  while (lines.Next(line, length)) {
-    const int position = progress.Advance(length);
+  ReadWithProgress(lines, prompter, [&](std::string_view line) {
     const size_t tabs = std::min(line.find_first_not_of('\t'), line.size());
-    if (tabs == line.size()) continue;
+    if (tabs == line.size()) return false;
     const size_t level = (tabs + 1) / 2;
     for (size_t deeper = level + 1; deeper < kLevels; ++deeper) {
       texts[deeper].clear();
@@ -42,14 +35,14 @@ bool ImportTabbedText(TThesaur& thesaurus, const std::string& path, TPrompter& p
     if (tabs % 2 == 1) {
       const size_t tab = std::min(line.find('\t', pos), line.size());
       if (level < kLevels) {
-        const std::string mnemonic = line.substr(pos, tab - pos);
+        const std::string mnemonic(line.substr(pos, tab - pos));
         linktypes[level] = thesaurus.LinktypeOfMnemonic(mnemonic);
         if (linktypes[level] == 0) linktypes[level] = ask(mnemonic);
       }
       pos = std::min(tab + 1, line.size());
     }
     if (level < kLevels) {
-      std::string text = line.substr(pos);
+      std::string text(line.substr(pos));
       if (level == 0 || thesaurus.Reciprocal(linktypes[level]) != 0) {
         text = TrimControls(UpperCase(text));
         FoldToAscii(text);
@@ -60,11 +53,8 @@ bool ImportTabbedText(TThesaur& thesaurus, const std::string& path, TPrompter& p
       if (level > 0 && linktypes[level] != 0 && !texts[level - 1].empty() && !text.empty())
         thesaurus.SetLink(linktypes[level], texts[level - 1], text);
     }
-    if (position != shown) {
-      prompter.SetProgress(position);
-      shown = position;
-    }
-  }
+    return true;
+  });
   return true;
 }
 

@@ -100,19 +100,7 @@ bool ImportTaggedText(TThesaur& thesaurus, const TTaggedTextOptions& options, TP
     return false;
   }
   TTaggedImporter importer(thesaurus, options, ask, recorded);
-  TBusyScope busy(prompter);
-  TProgressScope progressWindow(prompter, 100);
-  TReadProgress progress(lines.Size());
-  int shown = -1;
-  std::string line;
-  size_t length = 0;
-  while (lines.Next(line, length)) {
-    const int position = progress.Advance(length);
-    if (importer.Line(line) && position != shown) {
-      prompter.SetProgress(position);
-      shown = position;
-    }
-  }
+  ReadWithProgress(lines, prompter, [&](std::string_view line) { return importer.Line(line); });
   importer.End();
   return true;
 }

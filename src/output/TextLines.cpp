@@ -80,4 +80,21 @@ int TReadProgress::Advance(size_t length) {
   return static_cast<int>(std::min<int64_t>(100, read_ * 100 / total_));
 }
 
+void ReadWithProgress(TTextLines& lines, TPrompter& prompter,
+                      const std::function<bool(std::string_view)>& take) {
+  TBusyScope busy(prompter);
+  TProgressScope progressWindow(prompter, 100);
+  TReadProgress progress(lines.Size());
+  int shown = -1;
+  std::string line;
+  size_t length = 0;
+  while (lines.Next(line, length)) {
+    const int position = progress.Advance(length);
+    if (take(line) && position != shown) {
+      prompter.SetProgress(position);
+      shown = position;
+    }
+  }
+}
+
 }  // namespace ravo

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/Prompter.h"
 
 namespace ravo {
 
@@ -50,5 +54,10 @@ class TReadProgress {
   int64_t total_;
   int64_t read_ = 0;
 };
+
+// Gives each line of `lines` to `take` under the busy cursor and the progress window. The position
+// moves after each line for which `take` returns true, and is shown only when it changes.
+void ReadWithProgress(TTextLines& lines, TPrompter& prompter,
+                      const std::function<bool(std::string_view)>& take);
 
 }  // namespace ravo

@@ -14,6 +14,10 @@
 namespace ravo {
 namespace {
 
+constexpr const char* kErrorsFound =
+    "One or more errors were detected in the input file. Headings not in the "
+    "correct order and references without headings will have been discarded.";
+
 constexpr size_t kLineCut = 252;
 constexpr size_t kTextCut = 255;
 // The tag of a tag not in the initial table: numbered on from the highest one there.
@@ -140,14 +144,8 @@ TConversionResult ConvertTgmFile(const std::string& inputPath, TPrompter& prompt
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  if (!RunConversionPass(lines, target, writer, steps, "", prompter, report, wordLists))
-    return result;
-  result.Made = true;
-  if (result.Discarded > 0)
-    prompter.Message(TMsgKind::Information, "",
-                     "One or more errors were detected in the input file. Headings not in the "
-                     "correct order and references without headings will have been discarded.",
-                     TMsgButtons::OK);
+  RunConversionPass(lines, target, writer, steps, "", kErrorsFound, result, prompter, report,
+                    wordLists);
   return result;
 }
 

@@ -14,17 +14,26 @@
 
 namespace ravo::testing {
 
-// Keeps the bulk writer window's texts as lines: "begin PATH", "+TEXT", "=TEXT", "end".
+// The lines of a text file, each ended by `end`.
+inline std::string Lines(const Strings& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+// Keeps the bulk writer window's texts as lines: "begin PATH", "+TEXT", "=TEXT", "end", "made
+// PATH".
 class TRecordingReport : public TConversionReport {
  public:
   void Begin(const std::string& newPath) override { Calls.push_back("begin " + newPath); }
   void AppendText(const std::string& text) override { Calls.push_back("+" + text); }
   void ReplaceText(const std::string& text) override { Calls.push_back("=" + text); }
   void End() override { Calls.push_back("end"); }
+  void Made(const std::string& newPath) override { Calls.push_back("made " + newPath); }
   Strings Calls;
 };
 
-// Every line of report output of a verification, and whether it found errors.
+// A verification's report, unread: the outcome says enough.
 class TQuietReport : public TPackReport {
  public:
   void ReportLine(const std::string&) override {}

@@ -12,12 +12,6 @@
 namespace ravo::testing {
 namespace {
 
-std::string Lines(const Strings& lines, const std::string& end = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
 class DelimitedTest : public ConversionTest {
  protected:
   // A settings thesaurus defining NT (5, reciprocal 4), BT (4, reciprocal 5) and SN (1).
@@ -55,7 +49,7 @@ TEST_F(DelimitedTest, TheAnimalsExampleByteForByte) {
   EXPECT_EQ(result.Links, 4);
   EXPECT_EQ(prompter_.Messages(), Strings{});
   EXPECT_EQ(report_.Calls, (Strings{"begin " + Path("in.the"), "+Creating thesaurus from file\r\n",
-                                    "=1 ANIMALS", "=2 CATS", "end"}));
+                                    "=1 ANIMALS", "=2 CATS", "end", "made " + Path("in.the")}));
 
   Bytes expected = Record(std::string("\x05\x00\x04"
                                       "CATS\x04"

@@ -9,12 +9,6 @@
 namespace ravo::testing {
 namespace {
 
-std::string Lines(const Strings& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 class ImportTest : public ConversionTest {
  protected:
   void SetUp() override {

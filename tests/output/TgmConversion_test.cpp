@@ -17,12 +17,6 @@ std::string Ref(const std::string& tag, const std::string& text) {
   return tag + std::string(10 - tag.size(), ' ') + text;
 }
 
-std::string Lines(const Strings& lines, const std::string& end = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
 const Strings kSeparator = {"", "", ""};
 
 Strings Join(std::initializer_list<Strings> parts) {
@@ -49,8 +43,8 @@ TEST_F(TgmTest, EntriesBecomeRecordsWithTheInitialTagTable) {
   EXPECT_EQ(result.Links, 5);
   EXPECT_EQ(result.Discarded, 0);
   EXPECT_EQ(prompter_.Messages(), Strings{});
-  EXPECT_EQ(report_.Calls,
-            (Strings{"begin " + Path("in.the"), "+Creating thesaurus from file\r\n", "end"}));
+  EXPECT_EQ(report_.Calls, (Strings{"begin " + Path("in.the"), "+Creating thesaurus from file\r\n",
+                                    "end", "made " + Path("in.the")}));
   auto th = OpenFile(result.NewPath);
   EXPECT_EQ(Links(*th, "ANIMALS"), (Strings{"1:Living things", "5:CATS", "5:DOGS"}));
   EXPECT_EQ(Links(*th, "CATS"), (Strings{"4:ANIMALS", "3:FELINES"}));
