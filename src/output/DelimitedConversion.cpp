@@ -39,28 +39,41 @@ class TDelimitedConverter {
     const size_t p1 = line.find(delimiter_);
     if (p1 == std::string_view::npos) return;
     const size_t p2 = line.find(delimiter_, p1 + 1);
-    std::string heading = UpperCase(Cut(line.substr(0, p1), kFieldCut));
-    if (heading.size() > idb::kMaxKeyLength) heading.resize(idb::kMaxKeyLength);
-    // An empty heading, or one below the first printable byte, would link nothing or stand among
-    // the settings keys.
-    if (heading < last_ || heading.empty() || static_cast<unsigned char>(heading[0]) < 32) {
-      ++result_.Discarded;
-      return;
+    // Cut to the key limit at once (the field's own limit is longer).
+    const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
+    // Most lines repeat the heading of the line before: it was taken then.
+    if (field.empty() || field != lastField_) {
+      std::string& heading = heading_;
+      heading.assign(field);
+      UpperCaseInPlace(heading);
+      // An empty heading, or one below the first printable byte, would link nothing or stand
+      // among the settings keys.
+      if (heading < last_ || heading.empty() || static_cast<unsigned char>(heading[0]) < 32) {
+        ++result_.Discarded;
+        lastField_.clear();
+        return;
+      }
+      lastField_.assign(field);
     }
+    const std::string& heading = heading_;
     if (p2 == std::string_view::npos) return;
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);
-    std::string target(Cut(line.substr(p2 + 1), kFieldCut));
+    const std::string_view target = Cut(line.substr(p2 + 1), kFieldCut);
 
     int16_t linktype = 0;
     // HEADING!! lists a heading alone; it names no linktype.
     if (!mnemonic.empty()) {
-      const TStringPair* tag = tags_.Find(mnemonic);
-      if (!tag) {
-        if (counter_ < std::numeric_limits<int16_t>::max()) ++counter_;
-        tag = &tags_.FindOrAdd(mnemonic, counter_);
+      // Runs of lines name one mnemonic: it is looked up once a run.
+      if (mnemonic != lastMnemonic_) {
+        const TStringPair* tag = tags_.Find(mnemonic);
+        if (!tag) {
+          if (counter_ < std::numeric_limits<int16_t>::max()) ++counter_;
+          tag = &tags_.FindOrAdd(mnemonic, counter_);
+        }
+        lastMnemonic_.assign(mnemonic);
+        lastTag_ = tag->Pair;
       }
-      linktype = tag->Pair.First;
-      if (tag->Pair.Second != 0) target = UpperCase(target);
+      linktype = lastTag_.First;
     }
     if (heading != last_) {
       if (!last_.empty()) record_.Write(writer_);
@@ -71,7 +84,7 @@ class TDelimitedConverter {
       last_ = heading;
     }
     if (target.empty() || linktype == 0) return;
-    record_.AddLink(linktype, target);
+    record_.AddLink(linktype, target, lastTag_.Second != 0);
   }
 
   void End() {
@@ -90,6 +103,11 @@ class TDelimitedConverter {
   int16_t counter_;
   TEntryRecord record_;
   std::string last_;
+  // The fields of the current line, kept so that each line reuses their buffers.
+  std::string heading_;
+  std::string lastField_;  // the heading field as the last accepted line gave it
+  std::string lastMnemonic_;
+  TNumPair lastTag_;  // the linktype and reciprocal of lastMnemonic_
 };
 
 // The linktype table of the settings thesaurus; false, after the message, when it cannot be

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "output/ConversionText.h"
 #include "storage/FileFormat.h"
 
 namespace ravo {
@@ -12,7 +13,7 @@ constexpr size_t kPiece = 255;
 
 }  // namespace
 
-void TEntryRecord::AddLink(int16_t linktype, std::string_view target) {
+void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase) {
   if (linktype != previous_) {
     if (!bytes_.empty()) bytes_.push_back('\0');
     bytes_.push_back(static_cast<char>(linktype & 0xFF));
@@ -21,6 +22,7 @@ void TEntryRecord::AddLink(int16_t linktype, std::string_view target) {
   }
   bytes_.push_back(static_cast<char>(target.size()));
   bytes_.append(target);
+  if (upperCase) UpperCaseInPlace(bytes_.data() + bytes_.size() - target.size(), target.size());
   ++links_;
 }
 

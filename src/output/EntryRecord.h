@@ -13,8 +13,9 @@ namespace ravo {
 // then each target as a length byte and its bytes; a 0 byte between two runs.
 class TEntryRecord {
  public:
-  // Appends a link. REQUIRES: `target` holds 1 to 255 bytes.
-  void AddLink(int16_t linktype, std::string_view target);
+  // Appends a link, its target upper-cased when `upperCase`. REQUIRES: `target` holds 1 to 255
+  // bytes.
+  void AddLink(int16_t linktype, std::string_view target, bool upperCase = false);
   // WriteEntryRecord: appends the record and its two closing 0 bytes to `writer` as consecutive
   // blocks of up to 255 bytes, each pointing at the next; then starts an empty record.
   void Write(TBulkWriter& writer);

@@ -84,14 +84,19 @@ void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& lin
                                  const TAncillaryLists& wordLists) {
   writer.EndBulkFile();
   writer.CloseFile();
-  if (!settingsPath.empty()) {
-    // Read only: the settings file may be the very file being replaced, which this conversion
-    // holds locked.
-    TThesaur settings(ThesaurusBaseName(settingsPath), prompter, wordLists, TIDBAccess::ReadOnly);
-    settings.CreateTemplate(tempBase_);
-  }
   {
-    TThesaur made(tempBase_, prompter, wordLists);
+    // Only the settings keys are written, at the start of the index: building the index of every
+    // term in memory would cost more than the writes.
+    TThesaur made(tempBase_, prompter, wordLists, TIDBAccess::ReadWrite, TIDBIndexing::Never);
+    if (!settingsPath.empty()) {
+      // The settings file may be the very file being replaced, which this conversion holds
+      // locked: it is then read without a lock of its own.
+      if (!made.LoadSettings(ThesaurusBaseName(settingsPath)))
+        throw EInOutError("Cannot open file " + settingsPath);
+      // The copied weights are what SaveLinktypes writes back.
+      made.Weights.clear();
+      made.LoadPairs(thekeys::kWeights, made.Weights);
+    }
     made.Linktypes = linktypes;
     made.SaveLinktypes();
     made.Flush();

@@ -8,9 +8,8 @@
 namespace ravo {
 
 const TStringPair* TTagTable::Find(std::string_view text) const {
-  const std::string upper = UpperCase(text);
   for (const TStringPair& tag : tags_)
-    if (tag.Text.size() == upper.size() && UpperCase(tag.Text) == upper) return &tag;
+    if (SameUpperCase(tag.Text, text)) return &tag;
   return nullptr;
 }
 

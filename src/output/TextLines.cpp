@@ -40,17 +40,33 @@ bool TTextLines::Fill() {
     if (n < 0) throw EInOutError("Cannot read " + path_ + ": " + std::strerror(errno));
     pos_ = 0;
     end_ = static_cast<size_t>(n);
+    nextLf_ = 0;
     return n > 0;
   }
 }
 
-bool TTextLines::Next(std::string& line, size_t& length) {
-  line.clear();
+size_t TTextLines::NextOf(char c, size_t& cached) {
+  if (cached < pos_ || (cached == pos_ && pos_ == 0)) {
+    const void* found = std::memchr(buffer_.data() + pos_, c, end_ - pos_);
+    cached = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_.data()) : end_;
+  }
+  return cached;
+}
+
+bool TTextLines::Next(std::string_view& line, size_t& length) {
+  carried_.clear();
+  line = {};
   length = 0;
   if (fd_ < 0) return false;
   bool any = false;
+  auto keep = [this](std::string_view text, size_t kept) {
+    return maxLength_ == 0 ? text : text.substr(0, maxLength_ > kept ? maxLength_ - kept : 0);
+  };
   for (;;) {
-    if (pos_ == end_ && !Fill()) return any;
+    if (pos_ == end_ && !Fill()) {
+      if (any) line = carried_;
+      return any;
+    }
     if (skipLf_) {
       skipLf_ = false;
       if (buffer_[pos_] == '\n') {
@@ -58,20 +74,29 @@ bool TTextLines::Next(std::string& line, size_t& length) {
         continue;
       }
     }
-    any = true;
-    const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
-    const char* lineEnd = std::find_if(begin, stop, [](char c) { return c == '\r' || c == '\n'; });
-    const size_t count = static_cast<size_t>(lineEnd - begin);
-    length += count;
-    const size_t room = maxLength_ == 0 ? count : maxLength_ - std::min(maxLength_, line.size());
-    line.append(begin, std::min(count, room));
-    pos_ += count;
-    if (lineEnd != stop) {
-      skipLf_ = *lineEnd == '\r';
-      ++pos_;
-      return true;
+    // The next LF is found once; a CR is looked for only within the line it ends.
+    const size_t lf = NextOf('\n', nextLf_);
+    const void* cr = std::memchr(buffer_.data() + pos_, '\r', lf - pos_);
+    const size_t lineEnd =
+        cr ? static_cast<size_t>(static_cast<const char*>(cr) - buffer_.data()) : lf;
+    const std::string_view piece(buffer_.data() + pos_, lineEnd - pos_);
+    pos_ = lineEnd;
+    length += piece.size();
+    if (lineEnd == end_) {
+      // The line goes on in the next chunk.
+      carried_.append(keep(piece, carried_.size()));
+      any = true;
+      continue;
     }
+    skipLf_ = buffer_[lineEnd] == '\r';
+    ++pos_;
+    if (!any) {
+      line = keep(piece, 0);
+    } else {
+      carried_.append(keep(piece, carried_.size()));
+      line = carried_;
+    }
+    return true;
   }
 }
 
@@ -86,7 +111,7 @@ void ReadWithProgress(TTextLines& lines, TPrompter& prompter,
   TProgressScope progressWindow(prompter, 100);
   TReadProgress progress(lines.Size());
   int shown = -1;
-  std::string line;
+  std::string_view line;
   size_t length = 0;
   while (lines.Next(line, length)) {
     const int position = progress.Advance(length);

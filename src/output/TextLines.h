@@ -25,12 +25,15 @@ class TTextLines {
   bool Opened() const { return fd_ >= 0; }
   // The file's size when it was opened.
   int64_t Size() const { return size_; }
-  // The next line without its end; false at the end of the file. `length` is the line's whole
-  // length, the bytes skipped beyond `maxLength` included.
-  bool Next(std::string& line, size_t& length);
+  // The next line without its end, valid until the next call; false at the end of the file.
+  // `length` is the line's whole length, the bytes skipped beyond `maxLength` included.
+  bool Next(std::string_view& line, size_t& length);
 
  private:
   bool Fill();
+  // The position of the next `c` in the chunk from pos_ on (end_ when none), searched for once
+  // per occurrence rather than once per line.
+  size_t NextOf(char c, size_t& cached);
 
   int fd_ = -1;
   int64_t size_ = 0;
@@ -39,7 +42,9 @@ class TTextLines {
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  size_t nextLf_ = 0;
   bool skipLf_ = false;  // the last line ended with CR: a LF right after it belongs to that end
+  std::string carried_;  // a line that runs across chunks
 };
 
 // The progress of a pass over a file: "read" bytes against 128 times the whole 128-byte units of

@@ -23,10 +23,10 @@ constexpr size_t kTextCut = 255;
 // The tag of a tag not in the initial table: numbered on from the highest one there.
 constexpr int16_t kFirstNewTag = 7;
 
-std::string Folded(std::string_view text) {
-  std::string folded = TrimControls(text);
+// `folded` := FoldToAscii(TrimControls(text)).
+void Fold(std::string_view text, std::string& folded) {
+  folded.assign(TrimmedControls(text));
   FoldToAscii(folded);
-  return folded;
 }
 
 class TTgmConverter {
@@ -43,13 +43,15 @@ class TTgmConverter {
     bool taken = false;
     if (expectingHeading_)
       taken = Heading(line);
-    else if (!SpaceAt(line, 9) || !SpaceAt(line, 10))
-      pending_ = std::string(Cut(pending_, kLineCut)) + " " + std::string(line);
-    else {
+    else if (!SpaceAt(line, 9) || !SpaceAt(line, 10)) {
+      if (pending_.size() > kLineCut) pending_.resize(kLineCut);
+      pending_.push_back(' ');
+      pending_.append(line);
+    } else {
       FlushReference();
-      const std::string tag = TrimControls(Cut(line, 8));
-      if (!tag.empty()) tag_ = tag;
-      pending_ = line.size() > 10 ? std::string(Cut(line.substr(10), kLineCut)) : std::string();
+      const std::string_view tag = TrimmedControls(Cut(line, 8));
+      if (!tag.empty()) tag_.assign(tag);
+      pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
     }
     expectingHeading_ = false;
     blanks_ = 0;
@@ -66,19 +68,22 @@ class TTgmConverter {
 
  private:
   bool Heading(std::string_view line) {
-    std::string heading = UpperCase(Cut(line, kLineCut));
+    std::string& heading = heading_;
     // A reference line where a heading belongs.
     if (SpaceAt(line, 6) && SpaceAt(line, 7) && SpaceAt(line, 8) && SpaceAt(line, 9) &&
         SpaceAt(line, 10))
       heading.clear();
-    heading = Folded(heading);
+    else {
+      heading.assign(TrimmedControls(Cut(line, kLineCut)));
+      UpperCaseInPlace(heading);
+      FoldToAscii(heading);
+    }
     if (heading.size() > idb::kMaxKeyLength) heading.resize(idb::kMaxKeyLength);
     if (heading > last_) {
       last_ = heading;
       writer_.BulkKey = heading;
       writer_.AddBulkKey();
       ++result_.Keys;
-      heading_ = heading;
       return true;
     }
     heading_.clear();
@@ -100,13 +105,18 @@ class TTgmConverter {
   }
 
   void FlushReference() {
-    std::string text = Folded(pending_);
+    std::string& text = text_;
+    Fold(pending_, text);
     pending_.clear();
     if (text.size() > kTextCut) text.resize(kTextCut);
-    const int16_t next =
-        std::max<int16_t>(kFirstNewTag, static_cast<int16_t>(tags_.HighestLinktype() + 1));
-    const int16_t linktype = tags_.FindOrAdd(tag_, next).Pair.First;
-    if (linktype >= 2 && linktype <= 6) text = UpperCase(text);
+    const TStringPair* tag = tags_.Find(tag_);
+    if (!tag) {
+      const int16_t next =
+          std::max<int16_t>(kFirstNewTag, static_cast<int16_t>(tags_.HighestLinktype() + 1));
+      tag = &tags_.FindOrAdd(tag_, next);
+    }
+    const int16_t linktype = tag->Pair.First;
+    if (linktype >= 2 && linktype <= 6) UpperCaseInPlace(text);
     if (text.empty() || heading_.empty()) return;
     record_.AddLink(linktype, text);
   }
@@ -118,6 +128,7 @@ class TTgmConverter {
   std::string last_;
   std::string heading_;
   std::string pending_;
+  std::string text_;  // the reference being flushed, kept for its buffer
   std::string tag_;
   int blanks_ = 0;
   bool expectingHeading_ = true;
