@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <set>
+
+#include "output/ConversionText.h"
 
 #include "ConversionFixture.h"
 
@@ -234,6 +238,73 @@ TEST_F(TgmTest, AFailureAtTheEndLeavesNoHalfWrittenFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+TEST_F(TgmTest, RandomEntriesAgainstAModel) {
+  // Entries made as structures, written out as TGM text, and what each accepted heading must hold.
+  const Strings tags = {"SN", "BT", "NT", "RT", "USE", "UF", "CN", "HN", "XQ"};
+  const std::map<std::string, int> known = {{"SN", 1}, {"PN", 1}, {"CN", 1}, {"USE", 2},
+                                            {"UF", 3}, {"BT", 4}, {"NT", 5}, {"RT", 6}};
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::filesystem::remove(Path("in.the"));
+    std::mt19937 random(seed);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    auto word = [&](size_t length) {
+      std::string w;
+      for (size_t i = 0; i < length; ++i) w.push_back(static_cast<char>('a' + pick(26)));
+      return w;
+    };
+    std::map<std::string, int> numbers = known;
+    int next = 7;
+    std::map<std::string, Strings> model;
+    Strings lines;
+    std::string last;
+    int discarded = 0;
+    std::set<std::string> ascending;
+    while (ascending.size() < 400) ascending.insert(word(3 + pick(10)));
+    auto nextHeading = ascending.begin();
+    for (int entry = 0; entry < 400; ++entry) {
+      // Ascending headings, now and then one that is not.
+      const std::string heading =
+          pick(20) == 0 && !last.empty() ? last.substr(0, 1) : *nextHeading++;
+      const bool taken = heading > last;
+      if (taken) last = heading;
+      discarded += !taken;
+      lines.push_back(heading);
+      Strings links;
+      std::string tag;  // each entry starts untagged
+      for (size_t ref = pick(6); ref > 0; --ref) {
+        // A blank tag column keeps the tag of the reference before (none at the entry's start).
+        const bool tagged = pick(3) != 0;
+        if (tagged) tag = tags[pick(tags.size())];
+        // A reference of one to three lines, the later ones continuing in column 9.
+        std::string text = word(1 + pick(40));
+        lines.push_back(Ref(tagged ? tag : "", text));
+        for (size_t more = pick(3); more > 0; --more) {
+          const std::string part = word(1 + pick(30));
+          lines.push_back(std::string(8, ' ') + "x" + part);
+          text += " " + std::string(8, ' ') + "x" + part;
+        }
+        if (pick(4) == 0) lines.insert(lines.end(), 1 + pick(2), "");  // inside the entry
+        if (!tag.empty() && !numbers.count(tag)) numbers[tag] = next++;
+        const int lt = tag.empty() ? 1 : numbers[tag];
+        links.push_back(std::to_string(lt) + ":" + (lt >= 2 && lt <= 6 ? UpperCase(text) : text));
+      }
+      if (taken) {
+        std::string key = heading;
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        model[key] = links;
+      }
+      lines.insert(lines.end(), 3 + pick(2), "");
+    }
+    const TConversionResult result = Convert(Lines(lines));
+    ASSERT_TRUE(result.Made);
+    EXPECT_EQ(result.Discarded, discarded);
+    EXPECT_TRUE(VerifiesClean(result.NewPath));
+    auto th = OpenFile(result.NewPath);
+    EXPECT_TRUE(AllTerms(*th) == model);
+  }
 }
 
 TEST_F(TgmTest, RealTgmFilesWithAndWithoutWrappingGiveTheSameTerms) {
