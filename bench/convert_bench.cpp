@@ -61,14 +61,6 @@ std::string Input(const std::string& name) {
   return copy.string();
 }
 
-class TSilentReport : public TConversionReport {
- public:
-  void Begin(const std::string&) override {}
-  void AppendText(const std::string&) override {}
-  void ReplaceText(const std::string&) override {}
-  void End() override {}
-};
-
 TRecordingPrompter& Prompter() {
   static TRecordingPrompter prompter;
   prompter.Calls.clear();
@@ -101,7 +93,7 @@ std::string SettingsFile() {
 }
 
 TConversionResult ConvertDelimited() {
-  TSilentReport report;
+  TSilentConversionReport report;
   TRecordingPrompter& prompter = Prompter();
   prompter.AnswerNext(TMsgAnswer::Yes);  // replacing the file of the run before
   return ConvertDelimitedFile(Input("stw-full.txt"), '!', SettingsFile(), prompter, report,
@@ -109,7 +101,7 @@ TConversionResult ConvertDelimited() {
 }
 
 TConversionResult ConvertTgm() {
-  TSilentReport report;
+  TSilentConversionReport report;
   TRecordingPrompter& prompter = Prompter();
   prompter.AnswerNext(TMsgAnswer::Yes);
   return ConvertTgmFile(Input("stw-full.tgm"), prompter, report, NoWordLists());

@@ -22,15 +22,6 @@ constexpr const char* kTaggedUsage =
     "FILE IN [--column K] [--single-spaced] [--linktype-for TAG=N]...";
 constexpr const char* kTabbedUsage = "FILE IN [--linktype-for MNEMONIC=N]...";
 
-// The bulk writer window has no place on a terminal: the result line says what was made.
-class TSilentReport : public TConversionReport {
- public:
-  void Begin(const std::string&) override {}
-  void AppendText(const std::string&) override {}
-  void ReplaceText(const std::string&) override {}
-  void End() override {}
-};
-
 bool EndsWithThe(const std::string& path) {
   if (path.size() < 4) return false;
   std::string end = path.substr(path.size() - 4);
@@ -69,7 +60,7 @@ int ConvertTgm(const std::vector<std::string>& words, TConsolePrompter& prompter
   if (EndsWithThe(input)) return RefuseTheInput(input);
   TAncillaryLists lists;
   if (!LoadWordLists(args, lists)) return 1;
-  TSilentReport report;
+  TSilentConversionReport report;
   return Report(ConvertTgmFile(input, prompter, report, lists));
 }
 
@@ -82,7 +73,7 @@ int ConvertDelimited(const std::vector<std::string>& words, TConsolePrompter& pr
   TAncillaryLists lists;
   if (!LoadWordLists(args, lists)) return 1;
   const char delimiter = FieldDelimiterFromAnswer(FromConsole(args.Value("delimiter", "!")));
-  TSilentReport report;
+  TSilentConversionReport report;
   return Report(
       ConvertDelimitedFile(input, delimiter, args.Value("settings"), prompter, report, lists));
 }

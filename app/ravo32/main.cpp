@@ -16,12 +16,12 @@
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheProForm.h"
-#include "ui/output/TTheTxtForm.h"
 #include "ui/TTheSplForm.h"
 #include "ui/TTheTermForm.h"
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
+#include "ui/output/TTheTxtForm.h"
 
 namespace {
 

@@ -22,6 +22,16 @@ class TConversionReport {
   virtual void Made(const std::string& newPath) { (void)newPath; }
 };
 
+// A report with no window to show: where the result line says what was made (the tool, a
+// benchmark).
+class TSilentConversionReport : public TConversionReport {
+ public:
+  void Begin(const std::string&) override {}
+  void AppendText(const std::string&) override {}
+  void ReplaceText(const std::string&) override {}
+  void End() override {}
+};
+
 struct TConversionResult {
   bool Made = false;    // the new thesaurus stands complete under NewPath
   std::string NewPath;  // the file beside the input
