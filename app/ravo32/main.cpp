@@ -21,6 +21,7 @@
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
+#include "ui/output/TTheTxtForm.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   auto proForm = Create(windows.TheProForm, &ravoform);
   prompter.SetProgressWindow(proForm.get());
   auto idbForm = Create(windows.IDBForm, &ravoform);
+  auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
 
   // Other programs reach the main window's remote commands once every window exists; without a

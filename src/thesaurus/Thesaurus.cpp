@@ -6,9 +6,8 @@
 namespace ravo {
 
 TThesaur::TThesaur(const std::string& baseName, TPrompter& prompter,
-                   const TAncillaryLists& wordLists, TIDBAccess access)
-    : TIDB(ThesaurusFileName(baseName), prompter, TIDBIndexing::WhenSound, access),
-      wordLists_(wordLists) {
+                   const TAncillaryLists& wordLists, TIDBAccess access, TIDBIndexing indexing)
+    : TIDB(ThesaurusFileName(baseName), prompter, indexing, access), wordLists_(wordLists) {
   LoadLinktypes();
   LoadPairs(thekeys::kWeights, Weights);
   LoadKeywordSettings();

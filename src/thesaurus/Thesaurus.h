@@ -46,8 +46,10 @@ class TThesaur : public TIDB {
   // and Levels 1. Nothing is written on opening except a new file. `prompter` and `wordLists` must
   // outlive the object; the stop list of `wordLists` is used by the keyword entries. `access` is
   // as for TIDB.
+  // `indexing` as for TIDB: a file only a few keys are written to opens faster unindexed.
   TThesaur(const std::string& baseName, TPrompter& prompter, const TAncillaryLists& wordLists,
-           TIDBAccess access = TIDBAccess::ReadWrite);
+           TIDBAccess access = TIDBAccess::ReadWrite,
+           TIDBIndexing indexing = TIDBIndexing::WhenSound);
   ~TThesaur() override = default;
 
   // ---- Settings, as loaded (key 00 ... 00 07). ----

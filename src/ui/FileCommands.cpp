@@ -12,11 +12,15 @@
 #include <system_error>
 #include <utility>
 
+#include "output/DelimitedConversion.h"
+#include "output/TgmConversion.h"
 #include "platform/ProgramFolder.h"
 #include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
+#include "ui/TIDBNewForm.h"
 #include "ui/Travoform.h"
 #include "ui/WidgetText.h"
+#include "ui/output/ConversionWindowReport.h"
 
 namespace ravo {
 
@@ -57,6 +61,21 @@ TThesaur& OpenOf(const Travoform& form) {
 
 void Tell(Travoform& form, TMsgKind kind, const std::string& text) {
   form.Prompter().Message(kind, "", text, TMsgButtons::OK);
+}
+
+// Runs `convert` with the maintenance window as its report; the new thesaurus opens as soon as
+// it is complete, before the conversion's closing message.
+void ConvertIntoNewThesaurus(Travoform& form, const std::string& input,
+                             const std::function<TConversionResult(TConversionReport&)>& convert) {
+  // This program holds the open thesaurus for writing: the conversion could not replace it.
+  if (form.Thesaurus() &&
+      IsSameFile(form.Thesaurus()->FileName(), ThesaurusFileName(ThesaurusBaseName(input))))
+    form.CloseThesaurus();
+  TIDBNewForm* window = form.Windows().IDBNewForm;
+  if (!window) throw std::logic_error("The file maintenance window is missing");
+  TConversionWindowReport report(*window,
+                                 [&](const std::string& path) { form.OpenThesaurus(path); });
+  convert(report);
 }
 
 }  // namespace
@@ -120,6 +139,20 @@ void LoadSettingsFrom(Travoform& form, const std::string& path) {
   form.OpenThesaurus(fileName);  // the settings in memory are those of the file again
 }
 
+void ConvertTgmText(Travoform& form, const std::string& path) {
+  ConvertIntoNewThesaurus(form, path, [&](TConversionReport& report) {
+    return ConvertTgmFile(path, form.Prompter(), report, form.WordLists());
+  });
+}
+
+void ConvertDelimitedText(Travoform& form, const std::string& path, char delimiter,
+                          const std::string& settingsPath) {
+  ConvertIntoNewThesaurus(form, path, [&](TConversionReport& report) {
+    return ConvertDelimitedFile(path, delimiter, settingsPath, form.Prompter(), report,
+                                form.WordLists());
+  });
+}
+
 void ShowHelpPage(TPrompter& prompter, const fs::path& page) {
   const QUrl url = QUrl::fromLocalFile(QFile::decodeName(page.c_str()));
   // A desktop handler may accept a page that is not there and fail later, out of sight.
@@ -129,6 +162,25 @@ void ShowHelpPage(TPrompter& prompter, const fs::path& page) {
 }
 
 // ---- The menu commands ----------------------------------------------------------------------
+
+namespace {
+
+// The thesaurus whose settings a delimited conversion takes, chosen in the open dialog under its
+// own title and filter; nullopt when cancelled.
+std::optional<std::string> ChosenSettingsFile(Travoform& form) {
+  QFileDialog& dialog = *form.OpenTheDialog;
+  const QStringList filters = dialog.nameFilters();
+  const QString title = dialog.windowTitle();
+  const TOnScopeExit restore([&] {
+    dialog.setNameFilters(filters);
+    dialog.setWindowTitle(title);
+  });
+  dialog.setNameFilters({QStringLiteral("Ravo files (*.the)")});
+  dialog.setWindowTitle(QStringLiteral("Use settings from"));
+  return ChosenFile(dialog);
+}
+
+}  // namespace
 
 void OpenCommand(Travoform& form) {
   QFileDialog& dialog = *form.OpenTheDialog;
@@ -143,10 +195,14 @@ void OpenCommand(Travoform& form) {
     case TOpenedKind::Thesaurus:
       form.OpenThesaurus(*path);
       return;
-    // The conversions of a delimited text file and of a TGM text file into a new thesaurus start
-    // here; until they are part of the program, these files are recognised and left alone.
-    case TOpenedKind::DelimitedText:
+    case TOpenedKind::DelimitedText: {
+      const char delimiter = AskFieldDelimiter(form.Prompter());
+      ConvertDelimitedText(form, *path, delimiter, ChosenSettingsFile(form).value_or(""));
+      return;
+    }
     case TOpenedKind::TgmText:
+      ConvertTgmText(form, *path);
+      return;
     case TOpenedKind::Other:
       return;
   }

@@ -38,6 +38,13 @@ void CreateTemplateAt(Travoform& form, const std::string& path);
 // and reopens it; a thesaurus that cannot be opened gives a warning and no reopen.
 // REQUIRES: a writable thesaurus is open.
 void LoadSettingsFrom(Travoform& form, const std::string& path);
+// Converts the TGM text file `path` into the thesaurus beside it in the file maintenance window,
+// and opens the new thesaurus. A thesaurus open on the file to be replaced is closed first.
+void ConvertTgmText(Travoform& form, const std::string& path);
+// The same for the delimited text file `path`, with `delimiter` between its fields and the
+// settings of the thesaurus `settingsPath` (none when empty).
+void ConvertDelimitedText(Travoform& form, const std::string& path, char delimiter,
+                          const std::string& settingsPath);
 // Opens the help page `page` in the desktop's browser; a missing page or a refusal gives
 // HelpFailureText.
 void ShowHelpPage(TPrompter& prompter, const std::filesystem::path& page);

@@ -16,6 +16,7 @@ class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
+class TTheTxtForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
@@ -31,6 +32,7 @@ struct TRavoWindows {
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19
+  TTheTxtForm* TheTxtForm = nullptr;      // 20
   TIDBNewForm* IDBNewForm = nullptr;      // 22
 };
 

@@ -58,6 +58,7 @@ class Travoform : public QMainWindow {
   void SetMnemonicText(const std::string& mnemonic);
   TRavoWindows& Windows() const { return windows_; }
   TQtPrompter& Prompter() const { return prompter_; }
+  const TAncillaryLists& WordLists() const { return wordLists_; }
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)

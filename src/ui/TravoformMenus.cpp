@@ -22,6 +22,8 @@
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
+#include "ui/output/ImportCommands.h"
+#include "ui/output/TTheTxtForm.h"
 
 namespace ravo {
 
@@ -71,8 +73,11 @@ void Travoform::BuildMainMenu() {
   AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open);
   AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable);
   QMenu* convert = AddSubmenu(file, "Convertfrom1", "Convert from", A::Writable);
-  AddItem(convert, "Tabbedtextformat1", "Tabbed text format...", none, A::Writable);
-  AddItem(convert, "TGMtextformat1", "TGM text format...", none, A::Writable);
+  AddItem(convert, "Tabbedtextformat1", "Tabbed text format...", none, A::Writable,
+          [this] { TabbedTextCommand(*this); });
+  AddItem(convert, "TGMtextformat1", "TGM text format...", none, A::Writable, [this] {
+    if (windows_.TheTxtForm) windows_.TheTxtForm->Execute();
+  });
   AddItem(file, "Createtemplate1", "Create &template", Ctrl(Qt::Key_T), A::Open,
           [this] { CreateTemplateCommand(*this); });
   AddItem(file, "Loadoptions1", "Load settings...", none, A::Writable,

@@ -155,8 +155,8 @@ TEST(FileCommandsPlain, OpenDispatchesOnTheUpperCasedExtensionOfTheFileNameOnly)
   for (const auto& row : rows) EXPECT_EQ(OpenedKindOf(row.path), row.kind) << row.path;
 }
 
-TEST_F(FileCommandsTest, OpenOffersThreeKindsOpensOnlyThesauriAndGivesTheFilterBack) {
-  for (const char* name : {"notes.txt", "records.TGM", "letter.doc"}) std::ofstream(Path(name));
+TEST_F(FileCommandsTest, OpenOffersThreeKindsOpensThesauriAndGivesTheFilterBack) {
+  std::ofstream(Path("letter.doc"));
   const QStringList own{QStringLiteral("Ravo files (*.the)")};
   const QStringList offered{QStringLiteral("Ravo files (*.the)"),
                             QStringLiteral("Text files (*.txt)"),
@@ -164,11 +164,7 @@ TEST_F(FileCommandsTest, OpenOffersThreeKindsOpensOnlyThesauriAndGivesTheFilterB
   const struct {
     std::string chosen;  // empty: cancelled
     bool opens;
-  } rows[] = {{"", false},
-              {Path("notes.txt"), false},
-              {Path("records.TGM"), false},
-              {Path("letter.doc"), false},
-              {SamplePath(), true}};
+  } rows[] = {{"", false}, {Path("letter.doc"), false}, {SamplePath(), true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.chosen);
     ASSERT_EQ(form_.OpenTheDialog->nameFilters(), own);

@@ -1,0 +1,34 @@
+// TEntryRecord: the term record of the current heading, assembled while its links are read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "storage/BulkWriter.h"
+
+namespace ravo {
+
+// Runs of links of one linktype, in the order they come: the linktype as two bytes (low first),
+// then each target as a length byte and its bytes; a 0 byte between two runs.
+class TEntryRecord {
+ public:
+  // Appends a link, its target upper-cased when `upperCase`. REQUIRES: `target` holds 1 to 255
+  // bytes.
+  void AddLink(int16_t linktype, std::string_view target, bool upperCase = false);
+  // WriteEntryRecord: appends the record and its two closing 0 bytes to `writer` as consecutive
+  // blocks of up to 255 bytes, each pointing at the next; then starts an empty record.
+  void Write(TBulkWriter& writer);
+  // Drops the links gathered so far.
+  void Clear();
+  // The links of every record written so far.
+  int64_t LinksWritten() const { return linksWritten_; }
+
+ private:
+  std::string bytes_;
+  int16_t previous_ = 0;
+  int64_t links_ = 0;
+  int64_t linksWritten_ = 0;
+};
+
+}  // namespace ravo

@@ -1,0 +1,163 @@
+// ConvertTgmFile: entries of a heading and tagged references, separated by three blank lines.
+#include "output/TgmConversion.h"
+
+#include "output/ConversionPass.h"
+#include "output/ConversionText.h"
+#include "output/EntryRecord.h"
+#include "output/NewThesaurusFile.h"
+#include "output/TagTable.h"
+#include "output/TextLines.h"
+#include "storage/FileFormat.h"
+#include "storage/StorageErrors.h"
+#include "thesaurus/FoldToAscii.h"
+
+namespace ravo {
+namespace {
+
+constexpr const char* kErrorsFound =
+    "One or more errors were detected in the input file. Headings not in the "
+    "correct order and references without headings will have been discarded.";
+
+constexpr size_t kLineCut = 252;
+constexpr size_t kTextCut = 255;
+// The tag of a tag not in the initial table: numbered on from the highest one there.
+constexpr int16_t kFirstNewTag = 7;
+
+// `folded` := FoldToAscii(TrimControls(text)).
+void Fold(std::string_view text, std::string& folded) {
+  folded.assign(TrimmedControls(text));
+  FoldToAscii(folded);
+}
+
+class TTgmConverter {
+ public:
+  TTgmConverter(TBulkWriter& writer, TConversionResult& result)
+      : writer_(writer), result_(result) {}
+
+  // True when the line was a heading taken as a key (the progress moves with those).
+  bool Line(std::string_view line) {
+    if (IsBlankLine(line)) {
+      if (++blanks_ >= 3) EndEntry();
+      return false;
+    }
+    bool taken = false;
+    if (expectingHeading_)
+      taken = Heading(line);
+    else if (!SpaceAt(line, 9) || !SpaceAt(line, 10)) {
+      if (pending_.size() > kLineCut) pending_.resize(kLineCut);
+      pending_.push_back(' ');
+      pending_.append(line);
+    } else {
+      FlushReference();
+      const std::string_view tag = TrimmedControls(Cut(line, 8));
+      if (!tag.empty()) tag_.assign(tag);
+      pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
+    }
+    expectingHeading_ = false;
+    blanks_ = 0;
+    return taken;
+  }
+
+  void End() {
+    FlushReference();
+    if (!heading_.empty()) record_.Write(writer_);
+    result_.Links = record_.LinksWritten();
+  }
+
+  const TTagTable& Tags() const { return tags_; }
+
+ private:
+  bool Heading(std::string_view line) {
+    std::string& heading = heading_;
+    // A reference line where a heading belongs.
+    if (SpaceAt(line, 6) && SpaceAt(line, 7) && SpaceAt(line, 8) && SpaceAt(line, 9) &&
+        SpaceAt(line, 10))
+      heading.clear();
+    else {
+      heading.assign(TrimmedControls(Cut(line, kLineCut)));
+      UpperCaseInPlace(heading);
+      FoldToAscii(heading);
+    }
+    if (heading.size() > idb::kMaxKeyLength) heading.resize(idb::kMaxKeyLength);
+    if (heading > last_) {
+      last_ = heading;
+      writer_.BulkKey = heading;
+      writer_.AddBulkKey();
+      ++result_.Keys;
+      return true;
+    }
+    heading_.clear();
+    ++result_.Discarded;
+    return false;
+  }
+
+  void EndEntry() {
+    FlushReference();
+    if (!heading_.empty())
+      record_.Write(writer_);
+    else
+      record_.Clear();
+    heading_.clear();
+    pending_.clear();
+    // Untagged lines after a separator are notes, as they are in the first entry.
+    tag_.clear();
+    expectingHeading_ = true;
+  }
+
+  void FlushReference() {
+    std::string& text = text_;
+    Fold(pending_, text);
+    pending_.clear();
+    if (text.size() > kTextCut) text.resize(kTextCut);
+    const TStringPair* tag = tags_.Find(tag_);
+    if (!tag) {
+      const int16_t next =
+          std::max<int16_t>(kFirstNewTag, static_cast<int16_t>(tags_.HighestLinktype() + 1));
+      tag = &tags_.FindOrAdd(tag_, next);
+    }
+    const int16_t linktype = tag->Pair.First;
+    if (linktype >= 2 && linktype <= 6) UpperCaseInPlace(text);
+    if (text.empty() || heading_.empty()) return;
+    record_.AddLink(linktype, text);
+  }
+
+  TBulkWriter& writer_;
+  TConversionResult& result_;
+  TTagTable tags_ = InitialTgmTags();
+  TEntryRecord record_;
+  std::string last_;
+  std::string heading_;
+  std::string pending_;
+  std::string text_;  // the reference being flushed, kept for its buffer
+  std::string tag_;
+  int blanks_ = 0;
+  bool expectingHeading_ = true;
+};
+
+}  // namespace
+
+TConversionResult ConvertTgmFile(const std::string& inputPath, TPrompter& prompter,
+                                 TConversionReport& report, const TAncillaryLists& wordLists) {
+  TConversionResult result;
+  TTextLines lines(inputPath);
+  if (!lines.Opened()) {
+    prompter.Message(TMsgKind::Error, "", "Could not open file " + inputPath, TMsgButtons::OK);
+    return result;
+  }
+  TNewThesaurusFile target(inputPath);
+  result.NewPath = target.Path();
+  TBulkWriter writer;
+  if (!target.Create(writer, prompter, false)) return result;
+
+  TTgmConverter converter(writer, result);
+  const TConversionSteps steps{[&](std::string_view line) { return converter.Line(line); },
+                               [&] {
+                                 converter.End();
+                                 return converter.Tags().Linktypes();
+                               }};
+  RunConversionPass(lines, target, writer, steps, "", kErrorsFound, result, prompter, report,
+                    wordLists);
+  return result;
+}
+
+}  // namespace ravo
