@@ -2,6 +2,7 @@
 #include "storage/MappedFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "storage/FileLock.h"
@@ -96,7 +98,9 @@ TMappedFile::OpenResult TMappedFile::Create(const std::string& path, int64_t siz
 }
 
 void TMappedFile::Close() {
-  if (map_) ::munmap(map_, static_cast<size_t>(mapped_));
+  if (map_ && !showing_) ::munmap(map_, static_cast<size_t>(mapped_));
+  showing_ = false;
+  shown_.clear();
   map_ = nullptr;
   mapped_ = 0;
   // Blocks set aside past the end and never used go back to the file system.
@@ -136,6 +140,7 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
   if (pos + count > size_) Resize(pos + count);
+  if (journal_) journal_->BeforeChange(pos, count, map_, size_);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
 
@@ -143,6 +148,8 @@ void TMappedFile::Resize(int64_t size) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (size > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
   const bool grows = size > size_;
+  if (journal_ && size != size_)
+    journal_->BeforeChange(std::min(size, size_), std::abs(size - size_), map_, size_);
   if (const int error = SetSize(size); error != 0)
     throw EInOutError(ErrorText(grows ? "Cannot write" : "Cannot resize", path_, error));
   if (const int error = MapAtLeast(size_); error != 0)
@@ -175,8 +182,38 @@ std::string TMappedFile::Contents() const {
 void TMappedFile::PutBack(const std::string& bytes) {
   const int64_t size = static_cast<int64_t>(bytes.size());
   if (size > size_) Resize(size);
+  if (journal_) journal_->BeforeChange(0, size, map_, size_);
   std::memcpy(map_, bytes.data(), bytes.size());
   if (size < size_) Resize(size);
+}
+
+void TMappedFile::SyncData() {
+  if (::fdatasync(fd_) != 0) throw EInOutError(ErrorText("Cannot write", path_, errno));
+}
+
+void TMappedFile::Restore(const TBeforeImage& image) {
+  for (const auto& [pos, bytes] : image.Chunks)
+    Write(pos, bytes.data(), static_cast<int64_t>(bytes.size()));
+  Resize(image.Size);
+}
+
+void TMappedFile::ShowRestored(const TBeforeImage& image) {
+  std::string bytes = Contents();
+  bytes.resize(static_cast<size_t>(std::max(image.Size, size_)));
+  for (const auto& [pos, chunk] : image.Chunks)
+    bytes.replace(static_cast<size_t>(pos), chunk.size(), chunk);
+  bytes.resize(static_cast<size_t>(image.Size));
+  if (map_ && !showing_) ::munmap(map_, static_cast<size_t>(mapped_));
+  showing_ = true;
+  shown_ = std::move(bytes);
+  map_ = reinterpret_cast<uint8_t*>(shown_.data());
+  mapped_ = size_ = image.Size;
+}
+
+bool TMappedFile::HeldByWriter() const {
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  ::flock(fd_, LOCK_UN);
+  return false;
 }
 
 void TMappedFile::RequireRoom(int64_t bytes) {

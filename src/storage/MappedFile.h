@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/Journal.h"
+
 namespace ravo {
 
 class TMappedFile {
@@ -50,6 +52,20 @@ class TMappedFile {
   // gives back when they were not used). Changes none of the file's bytes.
   void RequireRoom(int64_t bytes);
 
+  // From now on every change first saves what it overwrites in `journal` (none: nothing is
+  // saved). The journal must outlive its use here.
+  void JournalTo(TJournal* journal) { journal_ = journal; }
+  // Makes the file's bytes durable (fdatasync); raises EInOutError naming the file on failure.
+  void SyncData();
+  // Puts back what a unit overwrote and gives the file its size before the unit, through Write
+  // and Resize (so that the journal, if any, saves what this overwrites in turn).
+  void Restore(const TBeforeImage& image);
+  // A file open read-only is from now on read as though `image` had been put back, the file
+  // itself staying as it is (its bytes are copied into memory).
+  void ShowRestored(const TBeforeImage& image);
+  // Whether another open file description holds the one-writer lock on this read-only file.
+  bool HeldByWriter() const;
+
   // The file's bytes.
   std::string Contents() const;
   // Gives the file back `bytes`, which it held before it grew to its present size: a change that
@@ -68,6 +84,9 @@ class TMappedFile {
   int64_t reservedEnd_ = 0;  // disk blocks are set aside up to here
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
+  bool showing_ = false;  // map_ points at shown_, the bytes ShowRestored made
+  std::string shown_;
+  TJournal* journal_ = nullptr;
   std::string path_;
 };
 
