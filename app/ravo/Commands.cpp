@@ -3,17 +3,42 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace ravo::cli {
+namespace {
+
+// How many leading words of `words` spell `name` (words separated by single spaces); 0 when
+// they do not.
+size_t NameWords(std::string_view name, const std::vector<std::string>& words) {
+  size_t count = 0;
+  for (; count < words.size(); ++count) {
+    const size_t end = std::min(name.find(' '), name.size());
+    if (name.substr(0, end) != words[count]) return 0;
+    if (end == name.size()) return count + 1;
+    name.remove_prefix(end + 1);
+  }
+  return 0;
+}
+
+std::string& MessagePlace() {
+  static std::string place;
+  return place;
+}
+
+}  // namespace
 
 TArgs::TArgs(const std::vector<std::string>& words, const std::vector<std::string>& valued,
              const std::vector<std::string>& flags) {
   auto listed = [](const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
+  bool optionsEnded = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word.size() > 2 && word.compare(0, 2, "--") == 0) {
       const std::string name = word.substr(2);
       if (listed(flags, name)) {
         options_.emplace_back(name, "");
@@ -54,8 +79,39 @@ TCommandGroup::TCommandGroup(int order, std::vector<TCommand> commands) {
   RegisteredGroups().push_back({order, std::move(commands)});
 }
 
+std::vector<TCommand> AllCommands() {
+  auto groups = RegisteredGroups();
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const auto& a, const auto& b) { return a.Order < b.Order; });
+  std::vector<TCommand> commands;
+  for (const auto& group : groups)
+    commands.insert(commands.end(), group.Commands.begin(), group.Commands.end());
+  return commands;
+}
+
+const TCommand* FindCommand(const std::vector<TCommand>& commands,
+                            const std::vector<std::string>& words, size_t& nameWords) {
+  const TCommand* chosen = nullptr;
+  nameWords = 0;
+  for (const TCommand& command : commands) {
+    if (const size_t matched = NameWords(command.Name, words); matched > nameWords) {
+      chosen = &command;
+      nameWords = matched;
+    }
+  }
+  return chosen;
+}
+
+void SetMessagePlace(std::string place) {
+  MessagePlace() = std::move(place);
+}
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "ravo: %s%s\n", MessagePlace().c_str(), message.c_str());
+}
+
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "ravo: %s\n", message.c_str());
+  PrintError(message);
   return 2;
 }
 

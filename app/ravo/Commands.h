@@ -12,7 +12,8 @@ namespace ravo::cli {
 class TArgs {
  public:
   // `valued` lists the options that take a value and `flags` those that take none; any other
-  // "--name" is an error.
+  // "--name" is an error. A word "--" ends the options: every later word is a positional, so that
+  // a note may begin with "--".
   TArgs(const std::vector<std::string>& words, const std::vector<std::string>& valued,
         const std::vector<std::string>& flags = {});
 
@@ -38,6 +39,7 @@ struct TCommand {
   std::string Usage;  // the arguments, e.g. "FILE KEY [--data TEXT | --data-hex HEX]"
   std::string Help;   // one line saying what it does
   TCommandFn Run;
+  bool InScripts = false;  // runs on the open thesaurus of `ravo run`, one line of its script
 };
 
 // Registers a group of commands; `order` places the group in the help listing.
@@ -51,7 +53,21 @@ struct TRegisteredGroup {
 };
 std::vector<TRegisteredGroup>& RegisteredGroups();
 
-// Prints "ravo: " + message to standard error and returns the exit status 2 of a usage error.
+// Every registered command, in the order of the help listing.
+std::vector<TCommand> AllCommands();
+// The command whose name matches the most leading words of `words` ("idb add" before "idb"), and
+// how many words its name has; nullptr when none matches.
+const TCommand* FindCommand(const std::vector<TCommand>& commands,
+                            const std::vector<std::string>& words, size_t& nameWords);
+
+// Prints "ravo: " + message on standard error; inside `ravo run` the place of the script line
+// that is running comes first ("ravo: SCRIPT:LINE: message").
+void PrintError(const std::string& message);
+// The place that PrintError puts before its message, e.g. "build.txt:12: "; empty outside a
+// script.
+void SetMessagePlace(std::string place);
+
+// Prints the error as PrintError does and returns the exit status 2 of a usage error.
 int UsageError(const std::string& message);
 
 }  // namespace ravo::cli

@@ -1,6 +1,7 @@
 // UTF-8 <-> cp1252 for the thesaurus commands' arguments and output.
 #include "ConsoleText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -63,6 +64,9 @@ bool IsControl(uint8_t byte) {
 }  // namespace
 
 std::string FromConsole(std::string_view argument) {
+  // Plain ASCII is the same in both, and is what long scripts mostly hold.
+  if (std::all_of(argument.begin(), argument.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(argument);
   const std::optional<std::vector<char32_t>> characters = DecodeUtf8(argument);
   if (!characters) return std::string(argument);
   std::string bytes;
@@ -77,7 +81,9 @@ std::string ToConsole(std::string_view bytes) {
   text.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<uint8_t>(c);
-    if (IsControl(byte)) {
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (IsControl(byte)) {
       text += "\\x";
       text += kDigits[byte >> 4];
       text += kDigits[byte & 15];

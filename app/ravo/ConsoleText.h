@@ -12,7 +12,8 @@ namespace ravo::cli {
 std::string FromConsole(std::string_view argument);
 
 // Stored bytes as UTF-8 for the terminal. Control bytes (and the code page's undefined bytes) are
-// written as \xNN, so that every item printed stays on its own line and its tabs separate fields.
+// written as \xNN, so that every item printed stays on its own line and its tabs separate fields,
+// and a backslash as \\, so that a stored "\x09" is not read as an escaped tab.
 std::string ToConsole(std::string_view bytes);
 
 }  // namespace ravo::cli

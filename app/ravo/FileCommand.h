@@ -15,13 +15,18 @@ inline TIDBAccess AccessFor(TFileUse use) {
   return use == TFileUse::Write ? TIDBAccess::ReadWrite : TIDBAccess::ReadOnly;
 }
 
-// Runs `body` on `db`, which the caller has just opened, and returns its exit status. A command
-// that writes is refused (status 1, saying why) when the file opened read-only: "FILE is in use
-// by another program", or FILE without write access or damaged. The status is 1 when the storage
-// showed "File read error" on the way. When a writing command fails (that status, any other
-// status but 0, or an exception, which is passed on) the file gets back the bytes it had when it
-// was opened (a file it created is removed); otherwise its pending write is ended here, so that an
-// error doing so fails it too.
-int RunOnFile(TIDB& db, TFileUse use, const std::function<int()>& body);
+// What a failed writing command does with a file that opening it created.
+enum class TCreatedFile { Remove, Keep };
+
+// Runs `body` on `db`, which the caller has opened, and returns its exit status. A command that
+// writes is refused (status 1, saying why) when the file opened read-only: "FILE is in use by
+// another program", or FILE without write access or damaged. The status is 1 when the storage
+// showed "File read error" on the way. A writing command runs as one unit of the file (its
+// journal covers a crash): when it fails (that status, any other status but 0, or an exception,
+// which is passed on) the file gets back the bytes it had when the command began, and a file that
+// opening created is removed unless `created` says Keep; otherwise the unit is ended here, so
+// that an error doing so fails it too.
+int RunOnFile(TIDB& db, TFileUse use, const std::function<int()>& body,
+              TCreatedFile created = TCreatedFile::Remove);
 
 }  // namespace ravo::cli

@@ -123,10 +123,10 @@ const TCommandGroup kRuleCommands(
           "lists the structure-transformation rules, one a line: number, on or off, "
           "transformation, link types 1, 2 and 3 (separated by tabs); or appends a switched-on "
           "rule (link types 1 to 32767 or mnemonics), deletes rule N or switches it on or off",
-          Rules},
+          Rules, true},
          {"transform", kTransformUsage,
           "applies the switched-on rules to FILE in list order, as the rule window's Apply does",
-          Transform}});
+          Transform, true}});
 
 }  // namespace
 }  // namespace ravo::cli

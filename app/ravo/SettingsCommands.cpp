@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptThesaurus.h"
 #include "ThesaurusCli.h"
 #include "ThesaurusCommands.h"
 
@@ -52,7 +53,11 @@ int LoadSettings(const TArgs& args, TConsolePrompter& prompter, const std::strin
     return Refuse(source + ": no such file");
   return WithThesaurus(
       args.Positional()[0], args, prompter, TFileUse::Write, [&](TThesaur& thesaurus) {
-        if (thesaurus.LoadSettings(base)) return 0;
+        if (thesaurus.LoadSettings(base)) {
+          // The copied settings are not loaded into memory: a script reads them back.
+          if (TScriptThesaurus* script = TScriptThesaurus::Running()) script->ReopenAfterLine();
+          return 0;
+        }
         return Refuse("Thesaurus " + source + " could not be accessed. It may be write protected.");
       });
 }

@@ -9,6 +9,7 @@
 #include "ThesaurusCommands.h"
 #include "storage/FileFormat.h"
 #include "thesaurus/LinkRefusal.h"
+#include "thesaurus/TermWalk.h"
 
 namespace ravo::cli {
 namespace {
@@ -24,10 +25,15 @@ constexpr size_t kMaxTermLength = idb::kMaxKeyLength;
 constexpr size_t kMaxNoteLength = 255;
 constexpr const char* kDefaultPageSize = "20";
 
+// A text of spaces only (or none) is taken as empty.
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
 // Why `term` cannot be a term of its own, or empty. Like the term entry dialog, a text that is
-// not greater than a space is no term.
+// not greater than a space is no term, and neither is one of blanks only.
 std::string TermProblem(const std::string& term) {
-  if (!(term > " ")) return "a term must not be empty";
+  if (!(term > " ") || Blank(term)) return "a term must not be empty";
   if (term.size() > kMaxTermLength) return ToConsole(term) + ": a term is at most 241 bytes long";
   if (term.find('+') != std::string::npos)
     return ToConsole(term) + ": a compound term (with \"+\") is never a term of its own";
@@ -49,9 +55,9 @@ int LinkOutcome(int16_t result, int16_t linktype) {
   return refusal.empty() ? 0 : Refuse(refusal);
 }
 
-// The main window's first two refusals of a link.
+// The main window's first two refusals of a link; a text of blanks only counts as empty.
 int LinkTextsStatus(const std::string& from, const std::string& to) {
-  const std::string refusal = LinkTextsRefusal(from, to);
+  const std::string refusal = LinkTextsRefusal(Blank(from) ? "" : from, Blank(to) ? "" : to);
   return refusal.empty() ? 0 : Refuse(refusal);
 }
 
@@ -158,14 +164,6 @@ int Show(const std::vector<std::string>& words, TConsolePrompter& prompter) {
                        });
 }
 
-void PrintEveryTerm(TThesaur& thesaurus) {
-  thesaurus.FindKey(" ");  // the first key that can be a term
-  for (std::string key = thesaurus.GetKey(); !key.empty(); key = thesaurus.GetKey()) {
-    if (!thesaurus.NoData()) PrintLine({key});
-    if (!thesaurus.NextKey()) return;
-  }
-}
-
 int Terms(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, WithWordListOptions({"from", "count"}), {"all"});
   if (const int status = LineStatus(args, 1, 1, "terms", kTermsUsage)) return status;
@@ -175,17 +173,17 @@ int Terms(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const std::optional<long> count = ParseNumber(args.Value("count", kDefaultPageSize), 1, INT_MAX);
   if (!count) return UsageError("--count must be a number from 1 up");
   const std::string from = TypedTerm(args.Value("from"));
-  return WithThesaurus(args.Positional()[0], args, prompter, TFileUse::Read,
-                       [&](TThesaur& thesaurus) {
-                         if (all) {
-                           PrintEveryTerm(thesaurus);
-                           return 0;
-                         }
-                         std::vector<std::string> page;
-                         thesaurus.GetTermsPage(from, static_cast<int>(*count), page);
-                         for (const std::string& term : page) PrintLine({term});
-                         return 0;
-                       });
+  return WithThesaurus(
+      args.Positional()[0], args, prompter, TFileUse::Read, [&](TThesaur& thesaurus) {
+        if (all) {
+          ForEachLiveTerm(thesaurus, [](const std::string& term) { PrintLine({term}); });
+          return 0;
+        }
+        std::vector<std::string> page;
+        thesaurus.GetTermsPage(from, static_cast<int>(*count), page);
+        for (const std::string& term : page) PrintLine({term});
+        return 0;
+      });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "ConsoleText.h"
+#include "ScriptThesaurus.h"
 
 namespace ravo::cli {
 namespace {
@@ -27,8 +28,21 @@ bool HasTheExtension(const std::string& file) {
   return extension == ".the";
 }
 
-// The stop and suffix lists: from the files the options name, else found as the program finds
-// them. False, after saying why, when a named file cannot be read.
+}  // namespace
+
+std::vector<std::string> WithWordListOptions(std::vector<std::string> own) {
+  own.insert(own.end(), {"stoplist", "suffixes"});
+  return own;
+}
+
+int LineStatus(const TArgs& args, size_t least, size_t most, const std::string& name,
+               const char* usage) {
+  if (!args.Error().empty()) return UsageError(args.Error());
+  const size_t count = args.Positional().size();
+  if (count < least || count > most) return UsageError("usage: ravo " + name + " " + usage);
+  return 0;
+}
+
 bool LoadWordLists(const TArgs& args, TAncillaryLists& lists) {
   const struct {
     const char* Option;
@@ -47,23 +61,8 @@ bool LoadWordLists(const TArgs& args, TAncillaryLists& lists) {
   return true;
 }
 
-}  // namespace
-
-std::vector<std::string> WithWordListOptions(std::vector<std::string> own) {
-  own.insert(own.end(), {"stoplist", "suffixes"});
-  return own;
-}
-
-int LineStatus(const TArgs& args, size_t least, size_t most, const std::string& name,
-               const char* usage) {
-  if (!args.Error().empty()) return UsageError(args.Error());
-  const size_t count = args.Positional().size();
-  if (count < least || count > most) return UsageError("usage: ravo " + name + " " + usage);
-  return 0;
-}
-
-int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
-                  const TThesaurusBody& body) {
+int OpenThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
+                  TAncillaryLists& lists, std::unique_ptr<TThesaur>& thesaurus) {
   if (!HasTheExtension(file)) return UsageError("FILE must be a .the file: " + file);
   const std::string base = ThesaurusBaseName(file);
   // The file TThesaur opens: FILE itself, or the same name with the extension in another case.
@@ -74,15 +73,23 @@ int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompte
   if (file != path && fs::exists(file, error) && !fs::equivalent(file, path, error))
     return FailOn(file, "the same name with another letter case (" + path + ") would be opened");
   if (!exists && use == TFileUse::Read) return FailOn(file, "no such file");
-
-  TAncillaryLists lists;
   if (!LoadWordLists(args, lists)) return 1;
   try {
-    TThesaur thesaurus(base, prompter, lists, AccessFor(use));
-    return RunOnFile(thesaurus, use, [&] { return body(thesaurus); });
+    thesaurus = std::make_unique<TThesaur>(base, prompter, lists, AccessFor(use));
   } catch (const EIDBOpenError& open) {
     return FailOn(path, std::string(open.what()) + " (" + std::strerror(open.ErrorCode) + ")");
   }
+  return 0;
+}
+
+int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
+                  const TThesaurusBody& body) {
+  if (TScriptThesaurus* script = TScriptThesaurus::Running())
+    return script->RunLine(args, use, body);
+  TAncillaryLists lists;
+  std::unique_ptr<TThesaur> thesaurus;
+  if (const int status = OpenThesaurus(file, args, prompter, use, lists, thesaurus)) return status;
+  return RunOnFile(*thesaurus, use, [&] { return body(*thesaurus); });
 }
 
 std::string TypedTerm(const std::string& argument) {
@@ -94,7 +101,7 @@ std::string TypedTerm(const std::string& argument) {
 }
 
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "ravo: %s\n", message.c_str());
+  PrintError(message);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,20 @@ using TThesaurusBody = std::function<int(TThesaur&)>;
 // Opens `file` (a ".the" file) with the word lists of `args` (--stoplist, --suffixes, or else
 // those the program loads), runs `body` on it and closes it, and returns the body's status.
 // Reading refuses a missing file; writing creates it. The body runs as RunOnFile runs it, so that
-// a failed command leaves nothing behind; a file it created is removed.
+// a failed command leaves nothing behind; a file it created is removed. Inside `ravo run` the
+// body runs on the script's open thesaurus instead (TScriptThesaurus).
 int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
                   const TThesaurusBody& body);
+
+// Puts into `thesaurus` the thesaurus `file` opened for `use` as WithThesaurus opens it, with
+// `lists` loaded for it from `args` (they must outlive it). 0, or 1 after saying why, or 2 for a
+// FILE that is no ".the" file.
+int OpenThesaurus(const std::string& file, const TArgs& args, TPrompter& prompter, TFileUse use,
+                  TAncillaryLists& lists, std::unique_ptr<TThesaur>& thesaurus);
+
+// The stop and suffix lists: from the files that --stoplist and --suffixes name, else found as
+// the program finds them. False, after saying why, when a named file cannot be read.
+bool LoadWordLists(const TArgs& args, TAncillaryLists& lists);
 
 // A term as the term entry dialog makes it from typed text (FromConsole): the first 255 bytes,
 // folded to ASCII and upper-cased. Notes, mnemonics and names are taken with FromConsole alone.

@@ -1,4 +1,5 @@
-// Registers the thesaurus commands in the command table, in the order the help lists them.
+// Registers the thesaurus commands in the command table, in the order the help lists them; each
+// of them also runs as a line of `ravo run`.
 #include "ThesaurusCommands.h"
 
 namespace ravo::cli {
@@ -10,6 +11,7 @@ std::vector<TCommand> AllThesaurusCommands() {
     std::vector<TCommand> more = family();
     commands.insert(commands.end(), more.begin(), more.end());
   }
+  for (TCommand& command : commands) command.InScripts = true;
   return commands;
 }
 

@@ -342,7 +342,9 @@ std::string PrintableKey(std::string_view key) {
   std::string text;
   for (const char c : key) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 32 && byte <= 126 && byte != '\\') {
+    if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte >= 32 && byte <= 126) {
       text += c;
     } else {
       text += "\\x";

@@ -17,8 +17,8 @@ namespace ravo {
 // problems found.
 int DumpIDB(std::span<const uint8_t> file, std::ostream& out);
 
-// A key as one line of text: bytes outside 32..126, and the backslash itself, become \xHH (lower
-// case), so that the text stands for exactly one key.
+// A key as one line of text: bytes outside 32..126 become \xHH (lower case) and the backslash
+// itself \\, so that the text stands for exactly one key.
 std::string PrintableKey(std::string_view key);
 
 }  // namespace ravo

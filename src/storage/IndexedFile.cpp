@@ -147,7 +147,12 @@ void TIDB::Flush() {
   if (unitDepth_ == 0) CommitUnit();
 }
 
+// The changes made before the outermost BeginUnit are a unit of their own.
 void TIDB::BeginUnit() {
+  if (unitDepth_ == 0) {
+    EndPendingWrite();
+    CommitUnit();
+  }
   ++unitDepth_;
 }
 
@@ -164,8 +169,13 @@ TBeforeImage TIDB::CommitUnit() {
   return journal_.Finish();
 }
 
-void TIDB::RollBackUnit() {
-  if (!journal_.Open()) return;
+void TIDB::UndoUnit() {
+  unitDepth_ = 0;
+  writing_ = false;
+  if (!journal_.Open()) {
+    ResetPosition();
+    return;
+  }
   file_.JournalTo(nullptr);  // the journal holds the bytes being put back until they are there
   try {
     file_.Restore(journal_.Saved());
@@ -186,8 +196,7 @@ void TIDB::Restore(const TBeforeImage& image) {
   try {
     file_.Restore(image);
   } catch (...) {
-    RollBackUnit();
-    EndUnit();
+    UndoUnit();
     throw;
   }
   EndUnit();
@@ -197,17 +206,7 @@ void TIDB::Restore(const TBeforeImage& image) {
 void TIDB::SetJournaling(TIDBJournaling journaling) {
   journaling_ = journaling;
   journal_.SetSynced(journaling == TIDBJournaling::Synced);
-  file_.JournalTo(journaling == TIDBJournaling::Off || file_.ReadOnly() ? nullptr : &journal_);
-}
-
-std::string TIDB::SavedBytes() const {
-  return file_.Contents();
-}
-
-void TIDB::PutBack(const std::string& saved) {
-  writing_ = false;
-  file_.PutBack(saved);
-  ResetPosition();
+  journal_.SetWritten(journaling != TIDBJournaling::Off);
 }
 
 // Forgets the position and the pending write, and indexes the file's bytes afresh.
@@ -255,7 +254,7 @@ void TIDB::WriteBytes(int32_t pos, const void* buf, int32_t count) {
   try {
     file_.Write(pos, buf, count);
   } catch (const EInOutError&) {
-    RollBackUnit();
+    UndoUnit();
     throw;
   }
 }
@@ -264,7 +263,7 @@ void TIDB::Grow(int64_t size) {
   try {
     file_.Resize(size);
   } catch (const EInOutError&) {
-    RollBackUnit();
+    UndoUnit();
     throw;
   }
 }

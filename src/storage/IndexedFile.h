@@ -35,7 +35,8 @@ enum class TIDBAccess { ReadWrite, ReadOnly };
 
 // How the changes of each unit are made all or nothing: through the journal, each record and
 // then the file's new bytes made durable (fdatasync); through the journal without syncing (safe
-// when the program is killed, not when the machine loses power); or not at all.
+// when the program is killed, not when the machine loses power); or with no journal file (a unit
+// can still be undone while the program runs).
 enum class TIDBJournaling { Synced, Unsynced, Off };
 
 // A TIDB has one open file and one current position (a current key). Every call goes to the file
@@ -115,9 +116,10 @@ class TIDB {
   // Ends the pending write and, for the outermost call, the unit; gives what the unit
   // overwrote (Empty when it changed nothing, or for an inner call).
   TBeforeImage EndUnit();
-  // Undoes the changes of the unit in progress, which goes on empty; leaves the object as just
-  // opened. Nothing to undo without a journal.
-  void RollBackUnit();
+  // Undoes the changes of the unit in progress and ends it (however deep): drops the pending write,
+  // needs no disk space (the bytes go over the file's own blocks) and leaves the object as just
+  // opened.
+  void UndoUnit();
   // Undoes a finished unit, given what it overwrote, as a unit of its own; REQUIRES: every unit
   // after it was undone. Leaves the object as just opened.
   void Restore(const TBeforeImage& image);
@@ -129,12 +131,6 @@ class TIDB {
   // places them. A change to several keys asks first, so that a full disk stops it before it
   // writes anything. Writes nothing.
   void RequireRoomFor(int64_t dataBytes, int chains, int newKeys);
-
-  // The file's bytes now, and giving them back: a change that failed part-way is undone by
-  // PutBack(bytes saved after opening), which drops the pending write, needs no disk space and
-  // leaves the object as just opened.
-  std::string SavedBytes() const;
-  void PutBack(const std::string& saved);
 
  protected:
   TPrompter& Prompter() const { return prompter_; }

@@ -88,7 +88,7 @@ void TJournal::BeforeChange(int64_t pos, int64_t count, const uint8_t* file, int
     out += record;
   }
   if (out.empty()) return;
-  Append(out);
+  if (written_) Append(out);
   open_ = true;
   for (auto& [at, bytes] : added)
     for (size_t from = 0; from < bytes.size(); from += kChunk)
@@ -119,7 +119,7 @@ void TJournal::Append(const std::string& bytes) {
 }
 
 TBeforeImage TJournal::Finish() {
-  if (open_) Discard();
+  if (fd_ >= 0) Discard();
   open_ = false;
   TBeforeImage image = std::move(image_);
   image_ = TBeforeImage{};

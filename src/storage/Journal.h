@@ -33,6 +33,9 @@ class TJournal {
   static std::string PathFor(const std::string& filePath) { return filePath + "-journal"; }
   const std::string& Path() const { return path_; }
 
+  // Whether the journal file is written at all; without it the old bytes are only kept in
+  // memory, which undoes a unit while the program runs but not after a crash.
+  void SetWritten(bool written) { written_ = written; }
   // Whether each record reaches the disk (fdatasync) before the bytes it saves change.
   void SetSynced(bool synced) { synced_ = synced; }
   bool Synced() const { return synced_; }
@@ -69,6 +72,7 @@ class TJournal {
 
   std::string path_;
   int fd_ = -1;
+  bool written_ = true;
   bool synced_ = true;
   bool open_ = false;
   uint32_t seed_ = 0;  // the header's checksum, which every record's checksum starts from

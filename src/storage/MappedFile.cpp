@@ -177,16 +177,6 @@ std::string TMappedFile::Contents() const {
   return std::string(reinterpret_cast<const char*>(map_), static_cast<size_t>(size_));
 }
 
-// The bytes go over the file's own blocks, which it still has (it only grew since), so putting
-// them back needs no disk space; the growth is then cut off.
-void TMappedFile::PutBack(const std::string& bytes) {
-  const int64_t size = static_cast<int64_t>(bytes.size());
-  if (size > size_) Resize(size);
-  if (journal_) journal_->BeforeChange(0, size, map_, size_);
-  std::memcpy(map_, bytes.data(), bytes.size());
-  if (size < size_) Resize(size);
-}
-
 void TMappedFile::SyncData() {
   if (::fdatasync(fd_) != 0) throw EInOutError(ErrorText("Cannot write", path_, errno));
 }

@@ -68,9 +68,6 @@ class TMappedFile {
 
   // The file's bytes.
   std::string Contents() const;
-  // Gives the file back `bytes`, which it held before it grew to its present size: a change that
-  // failed part-way is undone without needing disk space.
-  void PutBack(const std::string& bytes);
 
  private:
   // Each gives 0 or the errno of the failure.

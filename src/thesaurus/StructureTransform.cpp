@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/CodePage1252.h"
+#include "thesaurus/TermWalk.h"
 
 namespace ravo {
 namespace {
@@ -22,26 +23,19 @@ int ProgressOf(std::string_view term) {
   return std::clamp(first - 64, 0, kProgressMaximum);
 }
 
-// Visits every live term from " " on in key order, with the progress window and the busy cursor.
-// `visit` is called positioned on the term; it may move the position, which is found again
-// before the pass steps on.
+// Visits every live term with the progress window and the busy cursor.
 void ForEachTerm(TThesaur& thesaurus, TPrompter& prompter,
                  const std::function<void(const std::string&)>& visit) {
   TProgressScope progress(prompter, kProgressMaximum);
   TBusyScope busy(prompter);
   int shown = 0;
-  thesaurus.FindKey(" ");
-  for (std::string term = thesaurus.GetKey(); !term.empty(); term = thesaurus.GetKey()) {
-    if (!thesaurus.NoData()) {
-      if (const int position = ProgressOf(term); position != shown) {
-        prompter.SetProgress(position);
-        shown = position;
-      }
-      visit(term);
-      thesaurus.FindKey(term);
+  ForEachLiveTerm(thesaurus, [&](const std::string& term) {
+    if (const int position = ProgressOf(term); position != shown) {
+      prompter.SetProgress(position);
+      shown = position;
     }
-    if (!thesaurus.NextKey()) break;
-  }
+    visit(term);
+  });
 }
 
 // Link types are 1..255; a rule with any other value matches no link, and making links of such a

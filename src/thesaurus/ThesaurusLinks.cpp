@@ -14,10 +14,6 @@ bool IsCompound(std::string_view term) {
   return term.find('+') != std::string_view::npos;
 }
 
-bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-}
-
 bool FitsAsKey(std::string_view term) {
   return !term.empty() && term.size() <= static_cast<size_t>(idb::kMaxKeyLength);
 }

@@ -17,9 +17,13 @@ void AddWord(std::set<std::string>& list, std::string word) {
   list.insert(std::move(word));
 }
 
+}  // namespace
+
 bool IsWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
 }
+
+namespace {
 
 template <class List>
 void SplitInto(std::string_view text, List& list) {

@@ -16,6 +16,9 @@ struct TAncillaryLists {
   std::vector<std::string> SuffixList;  // endings tried in line order by StripSuffix
 };
 
+// A byte of a word in an upper-case term: an ASCII capital or digit.
+bool IsWordChar(char c);
+
 // Adds the words of `text` to `list`: runs of ASCII letters and digits, upper-cased; every other
 // byte (accented letters too) separates words. The ordered form appends in text order; the set
 // form keeps words sorted without duplicates.

@@ -65,7 +65,7 @@ TEST_F(IdbCommands, AddGetEraseKeysRoundTripWithOddBytes) {
 
   Ok({"idb", "erase", db_, "42", "--key-hex"});
   EXPECT_EQ(Ok({"idb", "get", db_, "B"}), "no data\n");
-  EXPECT_EQ(Ok({"idb", "keys", db_}), "\\x00\\xc0\nA\nB (no data)\nC\nsp ce\\x01\\x5c\\xe9\n");
+  EXPECT_EQ(Ok({"idb", "keys", db_}), "\\x00\\xc0\nA\nB (no data)\nC\nsp ce\\x01\\\\\\xe9\n");
 }
 
 TEST_F(IdbCommands, AddCreatesTheWorkedExampleFileWithANotice) {

@@ -264,7 +264,7 @@ TEST(IDBDump, PrintableKeyEscapesWhatIsNotPlainText) {
       {"ABC xyz~", "ABC xyz~"},
       {std::string("A\0B", 3), "A\\x00B"},
       {"\x1f\x7f\xe9\xff", "\\x1f\\x7f\\xe9\\xff"},
-      {"C:\\x41", "C:\\x5cx41"},
+      {"C:\\x41", "C:\\\\x41"},
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(PrintableKey(key), text);
 }

@@ -174,21 +174,35 @@ TEST_F(IDBSafetyTest, ReadingNoBytesStillStartsTheRead) {
   EXPECT_EQ(byte, 'a');
 }
 
-TEST_F(IDBSafetyTest, PutBackUndoesChangesAndDropsThePendingWrite) {
+TEST_F(IDBSafetyTest, UndoUnitGivesBackTheFileAsTheUnitBeganAndDropsThePendingWrite) {
   MakeFile();
   const Bytes before = Contents();
   TIDB& db = Open();
-  const std::string saved = db.SavedBytes();
+  db.BeginUnit();
   Put(db, "BIG", PatternData(9000));  // the file grows
   db.EraseKey("APPLE");
   ASSERT_TRUE(db.AddKey("PENDING"));
   db.WriteData("half", 4);
-  db.PutBack(saved);
+  db.UndoUnit();
   EXPECT_EQ(WalkForward(db), (std::vector<std::string>{"APPLE", "BANANA", "CHERRY"}));
   ASSERT_TRUE(db.FindKey("APPLE"));
   EXPECT_EQ(ReadAll(db), "red");
+
+  // A later unit keeps what was done before it began and undoes only its own changes.
+  db.BeginUnit();
+  Put(db, "DATE", "brown");
+  db.EndUnit();
+  db.BeginUnit();
+  db.EraseKey("BANANA");
+  Put(db, "EGG", PatternData(5000));
+  db.UndoUnit();
+  EXPECT_EQ(WalkForward(db), (std::vector<std::string>{"APPLE", "BANANA", "CHERRY", "DATE"}));
+  ASSERT_TRUE(db.FindKey("BANANA"));
+  EXPECT_EQ(ReadAll(db), PatternData(700));
+  ASSERT_TRUE(db.FindKey("DATE"));
+  EXPECT_EQ(ReadAll(db), "brown");
   Close();
-  EXPECT_EQ(Contents(), before);
+  EXPECT_NE(Contents(), before);
   EXPECT_TRUE(prompter_.Messages().empty());
 }
 

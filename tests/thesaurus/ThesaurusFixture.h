@@ -14,6 +14,19 @@ namespace ravo::testing {
 
 using Strings = std::vector<std::string>;
 
+// A term's links as "linktype:target" in stored order; "<none>" when it is not a key and
+// "<deleted>" when it has no data.
+inline Strings LinksOf(TThesaur& th, const std::string& term) {
+  if (!th.FindKey(term)) return {"<none>"};
+  if (th.NoData()) return {"<deleted>"};
+  TStringPairList links;
+  th.ReadLinks(links);
+  Strings out;
+  for (const TStringPair& link : links)
+    out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
+  return out;
+}
+
 class ThesaurusTest : public ScratchDir {
  protected:
   // Opens (or creates) the thesaurus with base name `name` in the scratch folder.
@@ -37,18 +50,7 @@ class ThesaurusTest : public ScratchDir {
     return FromString(ReadAllData(th));
   }
 
-  // A term's links as "linktype:target" in stored order; "<none>" when it is not a key and
-  // "<deleted>" when it has no data.
-  static std::vector<std::string> Links(TThesaur& th, const std::string& term) {
-    if (!th.FindKey(term)) return {"<none>"};
-    if (th.NoData()) return {"<deleted>"};
-    TStringPairList links;
-    th.ReadLinks(links);
-    std::vector<std::string> out;
-    for (const TStringPair& link : links)
-      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
-    return out;
-  }
+  static Strings Links(TThesaur& th, const std::string& term) { return LinksOf(th, term); }
 
   TRecordingPrompter prompter_;
   TAncillaryLists lists_;

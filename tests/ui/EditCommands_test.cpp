@@ -16,6 +16,7 @@
 
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
+#include "thesaurus/ThesaurusFixture.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
@@ -103,15 +104,7 @@ class EditCommandsTest : public TUiTest {
   }
   // A term's links in the file; "<deleted>" or "<none>" when it is not a live term.
   Strings Links(const std::string& term) const {
-    TThesaur& thesaurus = *form_.Thesaurus();
-    if (!thesaurus.FindKey(term)) return {"<none>"};
-    if (thesaurus.NoData()) return {"<deleted>"};
-    TStringPairList links;
-    thesaurus.ReadLinks(links);
-    Strings out;
-    for (const TStringPair& link : links)
-      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
-    return out;
+    return testing::LinksOf(*form_.Thesaurus(), term);
   }
 
   void Heading(const std::string& term) { ASSERT_TRUE(form_.ShowHeading(term)) << term; }

@@ -30,6 +30,7 @@
 #include "UiTest.h"
 #include "platform/RecordingPrompter.h"
 #include "storage/IndexedFile.h"
+#include "thesaurus/ThesaurusFixture.h"
 #include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TIDBNewForm.h"
@@ -814,13 +815,7 @@ TEST_F(TravoformTest, EachCommandEndsItsWriteSoTheFileIsCompleteBetweenCommands)
   const auto linksInFile = [&](const std::string& term) {
     TRecordingPrompter quiet;
     TThesaur reader(ThesaurusBaseName(file), quiet, wordLists_);  // read-only: the window writes
-    EXPECT_TRUE(reader.FindKey(term)) << term;
-    TStringPairList links;
-    reader.ReadLinks(links);
-    Strings out;
-    for (const TStringPair& link : links)
-      out.push_back(std::to_string(link.Pair.First) + ":" + link.Text);
-    return out;
+    return testing::LinksOf(reader, term);
   };
 
   ASSERT_TRUE(form_->ShowHeading("CATS"));
