@@ -9,6 +9,19 @@ TThesaur::TThesaur(const std::string& baseName, TPrompter& prompter,
                    const TAncillaryLists& wordLists, TIDBAccess access)
     : TIDB(ThesaurusFileName(baseName), prompter, TIDBIndexing::WhenSound, access),
       wordLists_(wordLists) {
+  ReadSettings();
+}
+
+void TThesaur::ReadSettings() {
+  ArrowStyles.clear();
+  Linktypes.clear();
+  Weights.clear();
+  CompoundReciprocals.clear();
+  Incompatibles.clear();
+  KeywordLinktype = 0;
+  KeywordSuffix = 0;
+  PluralsSeparately = 0;
+  TransformRules.clear();
   LoadLinktypes();
   LoadPairs(thekeys::kWeights, Weights);
   LoadKeywordSettings();
