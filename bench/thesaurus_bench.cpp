@@ -41,6 +41,10 @@ constexpr int16_t kRelated = 3;
 constexpr double kBuildRatioTarget = 3.0;
 constexpr double kReadRatioTarget = 0.5;
 constexpr double kScalingTarget = 2.0;
+// One unit per link through the journal (not synced) / without a journal file.
+constexpr double kJournalRatioTarget = 1.3;
+// Every synced unit waits for the disk: a sample of the links is enough for its figure.
+constexpr size_t kSyncedLinks = 2000;
 
 // ---- The workload: terms of two or three words, and links between them.
 
@@ -136,20 +140,24 @@ void RequireOnlyTheNotice(const TRecordingPrompter& prompter) {
       throw std::runtime_error("TThesaur reported: " + message);
 }
 
-// Builds the thesaurus `file` (a ".the" file) as an import would: every term in sorted order, then
-// every link from the terms in sorted order, each with its reciprocal. Closing commits the last
-// write.
+void AddLink(TThesaur& thesaurus, const TWorkload& workload, const TLink& link) {
+  thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
+  if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
+}
+
+// Builds the thesaurus `file` (a ".the" file) as an import would, in one unit: every term in
+// sorted order, then every link from the terms in sorted order, each with its reciprocal.
+// Closing commits the last write.
 void BuildThesaurus(const fs::path& file, const TWorkload& workload) {
   TRecordingPrompter prompter;
   {
     TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
+    thesaurus.BeginUnit();
     thesaurus.SetReciprocal(kBroader, kNarrower);
     thesaurus.SetReciprocal(kRelated, kRelated);
     for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
-    for (const TLink& link : workload.Links) {
-      thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
-      if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
-    }
+    for (const TLink& link : workload.Links) AddLink(thesaurus, workload, link);
+    thesaurus.EndUnit();
   }
   RequireOnlyTheNotice(prompter);
 }
@@ -339,6 +347,48 @@ void SqliteRead(benchmark::State& state, size_t size) {
   db.Exec("COMMIT");
 }
 
+// The first `links` links, each a unit of its own as each command of the desktop program is, on
+// a thesaurus that holds the terms already. Only the links are timed.
+void TimeUnits(benchmark::State& state, TIDBJournaling journaling, size_t links) {
+  const TWorkload& workload = Workload(kLargeSize);
+  const fs::path file = Scratch().File("units.the");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(file);
+    TRecordingPrompter prompter;
+    {
+      TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
+      thesaurus.BeginUnit();
+      thesaurus.SetReciprocal(kBroader, kNarrower);
+      thesaurus.SetReciprocal(kRelated, kRelated);
+      for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+      thesaurus.EndUnit();
+      thesaurus.SetJournaling(journaling);
+      state.ResumeTiming();
+      for (size_t i = 0; i < links; ++i) {
+        thesaurus.BeginUnit();
+        AddLink(thesaurus, workload, workload.Links[i]);
+        thesaurus.EndUnit();
+      }
+      state.PauseTiming();
+    }
+    RequireOnlyTheNotice(prompter);
+    state.ResumeTiming();
+  }
+}
+
+const struct TUnitRun {
+  const char* Engine;
+  TIDBJournaling Journaling;
+  size_t Links;
+} kUnitRuns[] = {{"TIDB-nojournal", TIDBJournaling::Off, kLargeSize* kLinksPerTerm},
+                 {"TIDB-journal", TIDBJournaling::Unsynced, kLargeSize* kLinksPerTerm},
+                 {"TIDB-synced", TIDBJournaling::Synced, kSyncedLinks}};
+
+std::string UnitName(const TUnitRun& run) {
+  return Name("units", run.Engine, run.Links);
+}
+
 using TBody = void (*)(benchmark::State&, size_t);
 
 // A fault raised by a run ends that benchmark with an error rather than the program.
@@ -376,6 +426,20 @@ void RegisterAll() {
           benchmark->MinTime(0.3)->Repetitions(5);
       }
     }
+  }
+  for (const TUnitRun& run : kUnitRuns) {
+    benchmark::RegisterBenchmark(UnitName(run).c_str(),
+                                 [&run](benchmark::State& state) {
+                                   try {
+                                     TimeUnits(state, run.Journaling, run.Links);
+                                   } catch (const std::exception& error) {
+                                     state.SkipWithError(error.what());
+                                   }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(run.Journaling == TIDBJournaling::Synced ? 1 : 3);
   }
 }
 
@@ -419,6 +483,15 @@ bool PrintTargets(const TBestRunReporter& reporter) {
       }
     }
   }
+  std::printf("\nOne unit per link; best real time per link\n");
+  for (const TUnitRun& run : kUnitRuns) {
+    if (const auto perLink = reporter.BestPerOp(UnitName(run)))
+      std::printf("%-15s %8.2f us  (%zu links)\n", run.Engine, *perLink * 1e6, run.Links);
+  }
+  std::printf("journal / no journal  ");
+  hold = Verdict(reporter.Ratio(UnitName(kUnitRuns[1]), UnitName(kUnitRuns[0])),
+                 kJournalRatioTarget) &&
+         hold;
   std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }

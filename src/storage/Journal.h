@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravo {
@@ -14,15 +14,18 @@ namespace ravo {
 // file that size again undoes the unit.
 struct TBeforeImage {
   int64_t Size = -1;
-  std::map<int64_t, std::string> Chunks;  // by position; each chunk lies inside Size
+  // Runs of old bytes by their position, none overlapping another, each inside Size.
+  std::vector<std::pair<int64_t, std::string>> Chunks;
   bool Empty() const { return Size < 0; }
 };
 
 // The journal of a file is the file's name + "-journal". While a unit runs it holds a header
-// (magic, the file's size before the unit, a checksum of both) and then one record per run of
-// chunks (position, length, old bytes, a checksum that also covers the header's), each written
-// before its bytes in the file change. A record that is cut short or damaged was never followed
-// by a change, so rolling back applies the records up to the first that does not check.
+// (magic, the file's size before the unit, the unit's number, a checksum of these) and then one
+// record per run of chunks (position, length, old bytes, a checksum that also covers the
+// header's), each written before its bytes in the file change. A record that is cut short or
+// damaged was never followed by a change, so rolling back applies the records up to the first
+// that does not check. Between units the journal starts with zeros; it is removed with the
+// object.
 class TJournal {
  public:
   explicit TJournal(std::string filePath);
@@ -61,22 +64,28 @@ class TJournal {
     TBeforeImage Image;  // Complete: what to put back
   };
   // Reads the journal at `path` for a file of `fileSize` bytes. Incomplete: cut short before the
-  // end of its header, so the file was never touched. Foreign: not a journal, a damaged header, or
-  // a file shorter than the recorded size whose missing bytes no record holds (a unit saves what
-  // it cuts off, so its own file cannot be like that).
+  // end of its header, so the file was never touched, or emptied after its unit ended. Foreign: not
+  // a journal, a damaged header, or a file shorter than the recorded size whose missing bytes no
+  // record holds (a unit saves what it cuts off, so its own file cannot be like that).
   static TFound Read(const std::string& path, int64_t fileSize);
 
  private:
   void Append(const std::string& bytes);
+  int Grow(int64_t need);
   void Discard();
 
   std::string path_;
   int fd_ = -1;
+  int64_t end_ = 0;  // where the next record goes
+  uint8_t* map_ = nullptr;
+  int64_t capacity_ = 0;  // mapped, with its blocks set aside
+  uint64_t unit_;         // the number of the present unit, in its header
   bool written_ = true;
   bool synced_ = true;
   bool open_ = false;
   uint32_t seed_ = 0;  // the header's checksum, which every record's checksum starts from
   TBeforeImage image_;
+  std::vector<bool> saved_;  // by chunk number: saved in this unit
 };
 
 }  // namespace ravo

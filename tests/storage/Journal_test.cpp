@@ -142,7 +142,9 @@ TEST_F(JournalTest, FinishedUnitsAreUndoneInReverseFromWhatTheyOverwrote) {
         Put(db, key, PatternData(random() % 4000));
     }
     images.push_back(db.EndUnit());
-    EXPECT_FALSE(std::filesystem::exists(journal_));
+    EXPECT_NE(TJournal::Read(journal_, static_cast<int64_t>(Contents().size())).State,
+              TJournal::TState::Complete)
+        << "a finished unit leaves nothing to roll back";
   }
   for (int unit = 39; unit >= 0; --unit) {
     db.Restore(images[static_cast<size_t>(unit)]);
@@ -150,6 +152,8 @@ TEST_F(JournalTest, FinishedUnitsAreUndoneInReverseFromWhatTheyOverwrote) {
   }
   EXPECT_EQ(WalkForward(db), (Strings{"APPLE", "BANANA", "CHERRY"}));
   EXPECT_TRUE(prompter_.Messages().empty());
+  Close();
+  EXPECT_FALSE(std::filesystem::exists(journal_));
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ TEST_F(CrashSafetyTest, AKilledUnitLeavesTheStateBeforeOrAfterIt) {
     if (unit < 0) continue;  // killed before it began
     const Bytes before = Replay(start, round, unit);
     const Bytes after = Replay(start, round, unit + 1);
-    const bool hot = std::filesystem::exists(journal);
+    const bool hot =
+        TJournal::Read(journal, static_cast<int64_t>(ReadFileBytes(file_).size())).State ==
+        TJournal::TState::Complete;
     Bytes cut;
     if (hot) {
       ++interrupted;
@@ -190,7 +192,10 @@ TEST_F(CrashSafetyTest, AKilledUnitLeavesTheStateBeforeOrAfterIt) {
     if (!hot) continue;
     // A crash while the journal was written: the file had not changed yet.
     const Bytes settled = now;
-    cut.resize(cut.empty() ? 0 : random() % cut.size());
+    // Cut inside what the unit wrote, not in the zeros the journal keeps ahead.
+    size_t used = cut.size();
+    while (used > 0 && cut[used - 1] == 0) --used;
+    cut.resize(used == 0 ? 0 : random() % used);
     WriteFileBytes(file_, before);
     WriteFileBytes(journal, cut);
     {
