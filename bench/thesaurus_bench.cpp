@@ -145,6 +145,13 @@ void AddLink(TThesaur& thesaurus, const TWorkload& workload, const TLink& link) 
   if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
 }
 
+// The linktypes and every term in sorted order, as the start of an import's unit.
+void AddTerms(TThesaur& thesaurus, const TWorkload& workload) {
+  thesaurus.SetReciprocal(kBroader, kNarrower);
+  thesaurus.SetReciprocal(kRelated, kRelated);
+  for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+}
+
 // Builds the thesaurus `file` (a ".the" file) as an import would, in one unit: every term in
 // sorted order, then every link from the terms in sorted order, each with its reciprocal.
 // Closing commits the last write.
@@ -153,9 +160,7 @@ void BuildThesaurus(const fs::path& file, const TWorkload& workload) {
   {
     TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
     thesaurus.BeginUnit();
-    thesaurus.SetReciprocal(kBroader, kNarrower);
-    thesaurus.SetReciprocal(kRelated, kRelated);
-    for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+    AddTerms(thesaurus, workload);
     for (const TLink& link : workload.Links) AddLink(thesaurus, workload, link);
     thesaurus.EndUnit();
   }
@@ -359,9 +364,7 @@ void TimeUnits(benchmark::State& state, TIDBJournaling journaling, size_t links)
     {
       TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
       thesaurus.BeginUnit();
-      thesaurus.SetReciprocal(kBroader, kNarrower);
-      thesaurus.SetReciprocal(kRelated, kRelated);
-      for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+      AddTerms(thesaurus, workload);
       thesaurus.EndUnit();
       thesaurus.SetJournaling(journaling);
       state.ResumeTiming();
