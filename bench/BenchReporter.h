@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +66,30 @@ class TBestRunReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> bestPerOp_;
   bool failed_ = false;
 };
+
+using TBody = void (*)(benchmark::State&, size_t);
+
+// Runs `body` for `size` items; a fault it raises ends that benchmark with an error rather than
+// the program.
+inline void Guarded(benchmark::State& state, TBody body, size_t size) {
+  try {
+    body(state, size);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+
+// Prints `value` against its target; false when it misses it (a figure a filter left out
+// misses nothing).
+inline bool Verdict(std::optional<double> value, double target) {
+  if (!value) {
+    std::printf("  not measured\n");
+    return true;
+  }
+  std::printf("  %6.2f  target <= %.1f  %s\n", *value, target,
+              *value <= target ? "holds" : "MISSED");
+  return *value <= target;
+}
 
 // The main program of a benchmark: registers its benchmarks, runs them (command-line options as
 // Google Benchmark takes them), prints its targets; 1 when a benchmark failed or a target is

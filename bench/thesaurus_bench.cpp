@@ -19,6 +19,7 @@
 
 #include "BenchReporter.h"
 #include "BenchScratch.h"
+#include "ThesaurusWorkload.h"
 #include "platform/RecordingPrompter.h"
 #include "thesaurus/Thesaurus.h"
 
@@ -29,13 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kSmallSize = 10000;
 constexpr size_t kLargeSize = 100000;
-constexpr size_t kLinksPerTerm = 2;
-constexpr uint64_t kSeed = 0x7E5A0032;
-
-// The linktypes of the workload: BT and NT are each other's reciprocal, RT is its own.
-constexpr int16_t kBroader = 1;
-constexpr int16_t kNarrower = 2;
-constexpr int16_t kRelated = 3;
 
 // The targets, as TIDB / SQLite per term.
 constexpr double kBuildRatioTarget = 3.0;
@@ -45,79 +39,6 @@ constexpr double kScalingTarget = 2.0;
 constexpr double kJournalRatioTarget = 1.3;
 // Every synced unit waits for the disk: a sample of the links is enough for its figure.
 constexpr size_t kSyncedLinks = 2000;
-
-// ---- The workload: terms of two or three words, and links between them.
-
-struct TLink {
-  uint32_t From;
-  uint32_t To;
-  int16_t Linktype;
-};
-
-struct TWorkload {
-  std::vector<std::string> Terms;  // ascending
-  std::vector<TLink> Links;        // by ascending from-term, kLinksPerTerm each
-  // Every term once, shuffled, stored in that order so that the harness reads its own terms in
-  // sequence: the reads then measure the engines, not the harness's jumps through Terms.
-  std::vector<std::string> ReadTerms;
-};
-
-// Pronounceable upper-case words of two to four syllables, the same in every run.
-std::vector<std::string> MakeVocabulary(std::mt19937_64& random, size_t count) {
-  static const char kConsonants[] = "BCDFGHKLMNPRSTVWZ";
-  static const char kVowels[] = "AEIOU";
-  std::set<std::string> words;
-  while (words.size() < count) {
-    std::string word;
-    for (uint64_t syllables = 2 + random() % 3; syllables > 0; --syllables) {
-      word += kConsonants[random() % (sizeof kConsonants - 1)];
-      word += kVowels[random() % (sizeof kVowels - 1)];
-    }
-    words.insert(word);
-  }
-  return {words.begin(), words.end()};
-}
-
-TWorkload MakeWorkload(size_t termCount) {
-  // Plain modulo instead of distributions, which differ between standard libraries.
-  std::mt19937_64 random(kSeed);
-  const std::vector<std::string> words = MakeVocabulary(random, 4000);
-  std::set<std::string> terms;
-  while (terms.size() < termCount) {
-    std::string term = words[random() % words.size()];
-    for (uint64_t more = 1 + random() % 2; more > 0; --more)
-      term += " " + words[random() % words.size()];
-    terms.insert(std::move(term));
-  }
-  TWorkload workload;
-  workload.Terms.assign(terms.begin(), terms.end());
-
-  // Distinct pairs only, so that no link replaces another and both engines hold the same links.
-  std::unordered_set<uint64_t> linked;
-  const auto n = static_cast<uint32_t>(termCount);
-  for (uint32_t from = 0; from < n; ++from) {
-    for (size_t k = 0; k < kLinksPerTerm; ++k) {
-      uint32_t to = from;
-      while (to == from || linked.count(uint64_t{std::min(from, to)} << 32 | std::max(from, to)))
-        to = static_cast<uint32_t>(random() % n);
-      linked.insert(uint64_t{std::min(from, to)} << 32 | std::max(from, to));
-      workload.Links.push_back({from, to, k == 0 ? kBroader : kRelated});
-    }
-  }
-  std::vector<uint32_t> order(termCount);
-  for (uint32_t i = 0; i < n; ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), random);
-  workload.ReadTerms.reserve(termCount);
-  for (const uint32_t term : order) workload.ReadTerms.push_back(workload.Terms[term]);
-  return workload;
-}
-
-const TWorkload& Workload(size_t size) {
-  static std::map<size_t, TWorkload> made;
-  auto found = made.find(size);
-  if (found == made.end()) found = made.emplace(size, MakeWorkload(size)).first;
-  return found->second;
-}
 
 // Every term's list holds its own links and the reciprocals of the links made to it.
 size_t ExpectedReadLinks(const TWorkload& workload) {
@@ -130,42 +51,6 @@ const TBenchScratch& Scratch() {
 }
 
 // ---- TThesaur.
-
-const TAncillaryLists kNoWordLists;
-
-// The notice of a new file is expected; any other message is a fault of the run.
-void RequireOnlyTheNotice(const TRecordingPrompter& prompter) {
-  for (const std::string& message : prompter.Messages())
-    if (message.find("About to create new file") == std::string::npos)
-      throw std::runtime_error("TThesaur reported: " + message);
-}
-
-void AddLink(TThesaur& thesaurus, const TWorkload& workload, const TLink& link) {
-  thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
-  if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
-}
-
-// The linktypes and every term in sorted order, as the start of an import's unit.
-void AddTerms(TThesaur& thesaurus, const TWorkload& workload) {
-  thesaurus.SetReciprocal(kBroader, kNarrower);
-  thesaurus.SetReciprocal(kRelated, kRelated);
-  for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
-}
-
-// Builds the thesaurus `file` (a ".the" file) as an import would, in one unit: every term in
-// sorted order, then every link from the terms in sorted order, each with its reciprocal.
-// Closing commits the last write.
-void BuildThesaurus(const fs::path& file, const TWorkload& workload) {
-  TRecordingPrompter prompter;
-  {
-    TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
-    thesaurus.BeginUnit();
-    AddTerms(thesaurus, workload);
-    for (const TLink& link : workload.Links) AddLink(thesaurus, workload, link);
-    thesaurus.EndUnit();
-  }
-  RequireOnlyTheNotice(prompter);
-}
 
 size_t ReadThesaurus(TThesaur& thesaurus, const TWorkload& workload) {
   size_t links = 0;
@@ -392,17 +277,6 @@ std::string UnitName(const TUnitRun& run) {
   return Name("units", run.Engine, run.Links);
 }
 
-using TBody = void (*)(benchmark::State&, size_t);
-
-// A fault raised by a run ends that benchmark with an error rather than the program.
-void Guarded(benchmark::State& state, TBody body, size_t size) {
-  try {
-    body(state, size);
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-  }
-}
-
 struct TPair {
   const char* Workload;
   TBody Tidb;
@@ -444,18 +318,6 @@ void RegisterAll() {
         ->Iterations(1)
         ->Repetitions(run.Journaling == TIDBJournaling::Synced ? 1 : 3);
   }
-}
-
-// Prints `value` against its target; false when it misses it (a figure a filter left out
-// misses nothing).
-bool Verdict(std::optional<double> value, double target) {
-  if (!value) {
-    std::printf("  not measured\n");
-    return true;
-  }
-  std::printf("  %6.2f  target <= %.1f  %s\n", *value, target,
-              *value <= target ? "holds" : "MISSED");
-  return *value <= target;
 }
 
 bool PrintTargets(const TBestRunReporter& reporter) {

@@ -176,7 +176,7 @@ int Terms(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   return WithThesaurus(
       args.Positional()[0], args, prompter, TFileUse::Read, [&](TThesaur& thesaurus) {
         if (all) {
-          ForEachLiveTerm(thesaurus, [](const std::string& term) { PrintLine({term}); });
+          ForEachTerm(thesaurus, "", "", [](const std::string& term) { PrintLine({term}); });
           return 0;
         }
         std::vector<std::string> page;

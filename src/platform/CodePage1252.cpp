@@ -1,8 +1,12 @@
-// The code page 1252 table and its two directions.
+// The code page 1252 table, its two directions, and the refusal of what it cannot hold.
 #include "platform/CodePage1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+
+#include "platform/Utf8.h"
 
 namespace ravo {
 
@@ -16,6 +20,12 @@ constexpr std::array<char32_t, 32> kHighCharacters = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
 };
 
+// A character the message can show as itself: a Unicode scalar value that is no C1 control.
+bool Showable(char32_t character) {
+  return !(character >= 0x80 && character < 0xA0) &&
+         !(character >= 0xD800 && character <= 0xDFFF) && character <= 0x10FFFF;
+}
+
 }  // namespace
 
 char32_t Cp1252ToUnicode(uint8_t byte) {
@@ -28,6 +38,21 @@ char UnicodeToCp1252(char32_t character) {
   for (std::size_t i = 0; i < kHighCharacters.size(); ++i)
     if (kHighCharacters[i] == character) return static_cast<char>(0x80 + i);
   return '?';
+}
+
+std::optional<char32_t> FirstUnstorable(std::u32string_view text) {
+  const auto storable = [](char32_t c) { return c == U'?' || UnicodeToCp1252(c) != '?'; };
+  const auto found = std::find_if_not(text.begin(), text.end(), storable);
+  if (found == text.end()) return std::nullopt;
+  return *found;
+}
+
+std::string UnstorableMessage(char32_t character) {
+  std::string message = "The text holds a character that a thesaurus cannot store: ";
+  AppendUtf8(message, Showable(character) ? character : U'\uFFFD');
+  char number[16];
+  std::snprintf(number, sizeof number, " (U+%04X)", static_cast<unsigned>(character));
+  return message + number;
 }
 
 std::string UpperCase1252(std::string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@ char32_t Cp1252ToUnicode(uint8_t byte);
 
 // The byte of a character, or "?" for a character the code page cannot hold.
 char UnicodeToCp1252(char32_t character);
+
+// The first character of `text` the code page cannot hold, or nothing when it holds them all. The
+// five C1 controls that stand for the undefined bytes are held: they come back as those bytes.
+std::optional<char32_t> FirstUnstorable(std::u32string_view text);
+
+// In UTF-8, why a text holding `character`, one the code page cannot hold, is not taken into a
+// thesaurus: "The text holds a character that a thesaurus cannot store: Α (U+0391)". A
+// character that cannot be shown (a C1 control, a surrogate, a number past U+10FFFF) appears as
+// U+FFFD, so that the message stays printable; its number is given all the same.
+std::string UnstorableMessage(char32_t character);
 
 // The text with its small letters made capitals as the code page has them: a-z, the accented
 // letters, s and z caron, oe and y diaeresis; sharp s, micro and the division sign stay.

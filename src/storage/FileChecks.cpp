@@ -17,4 +17,8 @@ bool ReachesTooLittle(int64_t fileSize, int64_t reachedBytes, int64_t pieces) {
   return fileSize - reachedBytes > leftovers;
 }
 
+bool RootLost(const uint8_t* root, int64_t fileSize) {
+  return root[kFirstEntry] == 0 && fileSize > kNewFileSize;
+}
+
 }  // namespace ravo::idb

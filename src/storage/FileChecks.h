@@ -19,4 +19,9 @@ TKeyOrder KeyOrder(std::string_view before, std::string_view key);
 // subtree leaves far more.
 bool ReachesTooLittle(int64_t fileSize, int64_t reachedBytes, int64_t pieces);
 
+// True when the root block holds no key although the file is larger than a new one. Keys are
+// only ever added to a file in place, and a packed file without keys is a new file's 260 bytes,
+// so a root found empty in a larger file was lost, with every key below it.
+bool RootLost(const uint8_t* root, int64_t fileSize);
+
 }  // namespace ravo::idb

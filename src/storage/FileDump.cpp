@@ -124,6 +124,8 @@ int TDumper::Run() {
     WalkFreeList();
   }
   const int64_t unused = CheckOverlaps();
+  if (Size() >= idb::kNewFileSize && idb::RootLost(file_.data() + idb::kRootPosition, Size()))
+    Problem("the root holds no key, yet the file has " + to_string(Size()) + " bytes");
   if (idb::ReachesTooLittle(Size(), Size() - unused, static_cast<int64_t>(extents_.size())))
     Problem("only " + to_string(Size() - unused) + " of " + to_string(Size()) +
             " bytes are reached from the root and the free list");

@@ -358,6 +358,9 @@ void TIndexCopier::WalkFreeList() {
 }
 
 void TIndexCopier::CheckReach() {
+  if (old_.Size() >= idb::kNewFileSize && idb::RootLost(old_.At(idb::kRootPosition), old_.Size()))
+    Problem("%The root index record holds no key, yet the file has " + std::to_string(old_.Size()) +
+            " bytes.\r\n");
   const int64_t reached = reach_.Reached();
   if (idb::ReachesTooLittle(old_.Size(), reached, reach_.Pieces()))
     Problem("%Only " + std::to_string(reached) + " of " + std::to_string(old_.Size()) +

@@ -2,7 +2,6 @@
 #include "thesaurus/StructureTransform.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,30 +12,8 @@
 namespace ravo {
 namespace {
 
-constexpr int kProgressMaximum = 27;
 constexpr size_t kNodeNameLength = 255;  // the part of a node name that tells nodes apart
 constexpr int16_t kLastLinktype = 255;
-
-// The bar position of a term: its first letter, A giving 1; anything after Z gives 27.
-int ProgressOf(std::string_view term) {
-  const int first = static_cast<unsigned char>(term.front());
-  return std::clamp(first - 64, 0, kProgressMaximum);
-}
-
-// Visits every live term with the progress window and the busy cursor.
-void ForEachTerm(TThesaur& thesaurus, TPrompter& prompter,
-                 const std::function<void(const std::string&)>& visit) {
-  TProgressScope progress(prompter, kProgressMaximum);
-  TBusyScope busy(prompter);
-  int shown = 0;
-  ForEachLiveTerm(thesaurus, [&](const std::string& term) {
-    if (const int position = ProgressOf(term); position != shown) {
-      prompter.SetProgress(position);
-      shown = position;
-    }
-    visit(term);
-  });
-}
 
 // Link types are 1..255; a rule with any other value matches no link, and making links of such a
 // type (or removing links for a 0) would corrupt the thesaurus, so the whole rule does nothing.
@@ -89,7 +66,7 @@ struct TGroup {
 
 std::vector<TCollected> CollectReferences(TThesaur& thesaurus, TPrompter& prompter, int16_t l3) {
   std::vector<TCollected> collection;
-  ForEachTerm(thesaurus, prompter, [&](const std::string& term) {
+  ForEachTerm(thesaurus, prompter, "", "", [&](const std::string& term) {
     TStringPairList links;
     thesaurus.ReadLinks(links);
     TCollected entry{term, {}};
@@ -165,7 +142,7 @@ std::string TransformationName(int16_t transformation) {
 
 void DeleteLink3(TThesaur& thesaurus, TPrompter& prompter, int16_t l1, int16_t l2, int16_t l3) {
   if (!AreRuleLinktypes(l1, l2, l3)) return;
-  ForEachTerm(thesaurus, prompter, [&](const std::string& term) {
+  ForEachTerm(thesaurus, prompter, "", "", [&](const std::string& term) {
     const TStringPairList references = LinksOf(thesaurus, term);
     // The references are read once, so a link removed here still serves as a first step. That is
     // sound unless the path would rest on the very link it removes: with a linktype that is its

@@ -60,11 +60,18 @@ std::string SourceTerm(const Travoform& form) {
       .value_or(std::string());
 }
 
-// Shows the term entry dialog titled `caption`; its text when it ends with OK.
-std::optional<std::string> AskTerm(TTheTermForm& dialog, const char* caption) {
+// Shows the term entry dialog titled `caption`; true when it ends with OK.
+bool AskTerm(TTheTermForm& dialog, const char* caption) {
   dialog.setWindowTitle(QString::fromLatin1(caption));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Term();
+  return dialog.exec() == QDialog::Accepted;
+}
+
+// The term the dialog holds, for the thesaurus: nothing when it is refused (the error shown) or
+// is no term.
+std::optional<std::string> StoredTerm(const TTheTermForm& dialog, TQtPrompter& prompter) {
+  std::optional<std::string> term = StoredCp1252(dialog.TermEdit->text(), prompter);
+  if (term && !GreaterThanSpace(*term)) term.reset();
+  return term;
 }
 
 // Removes the link between the heading and the grid row's reference or note; asks nothing.
@@ -111,8 +118,9 @@ void CopyReferencesCommand(Travoform& form, const char* caption, bool rename) {
   }
   TTheTermForm& dialog = TermForm(form);
   dialog.SetTerm(form.HeadTerm);
-  const std::optional<std::string> text = AskTerm(dialog, caption);
-  if (!text || !GreaterThanSpace(*text)) return;
+  if (!AskTerm(dialog, caption)) return;
+  const std::optional<std::string> text = StoredTerm(dialog, form.Prompter());
+  if (!text) return;
   form.HeadTerm = CopyReferencesTo(*form.Thesaurus(), form.HeadTerm, *text, rename);
   form.FillTermsList();
   form.RefreshPreview();
@@ -155,9 +163,9 @@ void AddTermsCommand(Travoform& form) {
   if (!form.IsWritable()) return;
   TTheTermForm& dialog = TermForm(form);
   dialog.SetTerm(SourceTerm(form));
-  while (const std::optional<std::string> text =
-             AskTerm(dialog, "Ravo32 add term(s) to thesaurus")) {
-    if (!GreaterThanSpace(*text)) continue;
+  while (AskTerm(dialog, "Ravo32 add term(s) to thesaurus")) {
+    const std::optional<std::string> text = StoredTerm(dialog, form.Prompter());
+    if (!text) continue;
     form.ListTerm = AddTypedTerm(*form.Thesaurus(), *text);
     form.FillTermsList();
     form.RefreshPreview();
@@ -207,8 +215,9 @@ void ClipCommand(Travoform& form) {
   TTheClipForm& clipboard = Required(form.Windows().TheClipForm, "TTheClipForm");
   TTheTermForm& dialog = TermForm(form);
   dialog.SetTerm(SourceTerm(form));
-  const std::optional<std::string> text = AskTerm(dialog, "Ravo32 add term to clipboard");
-  if (text && !text->empty()) clipboard.ClipTerm(*text);
+  if (!AskTerm(dialog, "Ravo32 add term to clipboard")) return;
+  const std::string text = dialog.Term();  // the clipboard's text: "?" for what cp1252 lacks
+  if (!text.empty()) clipboard.ClipTerm(text);
 }
 
 }  // namespace ravo

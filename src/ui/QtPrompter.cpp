@@ -111,8 +111,12 @@ std::optional<QMessageBox::StandardButton> ScriptedAnswer(const QMessageBox& box
 
 TMsgAnswer TQtPrompter::Message(TMsgKind kind, const std::string& caption, const std::string& text,
                                 TMsgButtons buttons) {
-  QMessageBox box(IconOf(kind), FromCp1252(caption), FromCp1252(text), ButtonsOf(buttons),
-                  QApplication::activeWindow());
+  return UnicodeMessage(kind, FromCp1252(caption), FromCp1252(text), buttons);
+}
+
+TMsgAnswer TQtPrompter::UnicodeMessage(TMsgKind kind, const QString& caption, const QString& text,
+                                       TMsgButtons buttons) {
+  QMessageBox box(IconOf(kind), caption, text, ButtonsOf(buttons), QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);  // a term such as "<B>" is not markup
   box.setDefaultButton(FirstButtonOf(buttons));
   Seam().shownMessages.push_back({box.icon(), box.windowTitle(), box.text(), box.standardButtons(),

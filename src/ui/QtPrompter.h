@@ -29,6 +29,9 @@ class TQtPrompter : public TPrompter {
   // question icons; the first button is the default one.
   TMsgAnswer Message(TMsgKind kind, const std::string& caption, const std::string& text,
                      TMsgButtons buttons) override;
+  // The same box for a text that may hold characters the code page cannot hold.
+  TMsgAnswer UnicodeMessage(TMsgKind kind, const QString& caption, const QString& text,
+                            TMsgButtons buttons);
   bool InputQuery(const std::string& caption, const std::string& prompt,
                   std::string& value) override;
   // The progress window is painted at each call without running the event loop, so that no other

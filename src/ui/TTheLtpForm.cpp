@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "ui/DesignScale.h"
 #include "ui/LinktypeDialogLogic.h"
@@ -171,13 +173,16 @@ void TTheLtpForm::FormActivate() {
 }
 
 void TTheLtpForm::OKButtonClick() {
+  // A mnemonic the thesaurus cannot hold stores nothing; the dialog stays open to put it right.
+  const std::optional<std::string> mnemonic = StoredCp1252(MnemEdit->text(), main_.Prompter());
+  if (!mnemonic) return;
   const int row = ArrowStyleListBox->currentRow();
   TLinktypeSettings settings;
   settings.ArrowStyle = row >= 0 ? static_cast<int16_t>(row) : arrowStyle_;
   settings.CompoundReciprocal = static_cast<int16_t>(CRecipSpinEdit->value());
   settings.Reciprocal = static_cast<int16_t>(RecipSpinEdit->value());
   settings.Weight = static_cast<int16_t>(WeightSpinEdit->value());
-  settings.Mnemonic = ToCp1252(MnemEdit->text());
+  settings.Mnemonic = *mnemonic;
   const std::string refusal = StoreLinktypeSettings(*main_.Thesaurus(), linktype_, settings);
   main_.SetMnemonicText(settings.Mnemonic.substr(0, 255));
   if (!refusal.empty()) {

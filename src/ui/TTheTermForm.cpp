@@ -6,23 +6,11 @@
 
 #include "ui/DesignScale.h"
 #include "ui/EditLogic.h"
-#include "ui/TermsBrowsing.h"
 #include "ui/WidgetText.h"
 
 namespace ravo {
 
 namespace {
-
-// Letters are turned one character at a time, and only those the code page holds, so that a
-// character it cannot hold stays as typed until the text crosses the bridge.
-QString UpperCaseText(const QString& text) {
-  QString upper = text;
-  for (QChar& c : upper) {
-    const std::string byte = ToCp1252(QString(c));
-    if (byte != "?") c = FromCp1252(UpperCase1252(byte)).front();
-  }
-  return upper;
-}
 
 // A validator that accepts everything, turned to upper case; QLineEdit applies it to what is
 // typed or pasted and keeps the cursor where it was.

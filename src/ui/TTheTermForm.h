@@ -33,7 +33,9 @@ class TTheTermForm : public QDialog {
  public:
   explicit TTheTermForm(QWidget* parent = nullptr);
 
-  std::string Term() const;               // TermEdit's text in cp1252
+  // TermEdit's text in cp1252, "?" for a character the code page cannot hold: the text of the
+  // term clipboard. A term for the thesaurus is taken with StoredCp1252 instead.
+  std::string Term() const;
   void SetTerm(const std::string& term);  // through SetEditText
 
   QLineEdit* const TermEdit;

@@ -84,7 +84,7 @@ void SetUpSplitter(QSplitter* splitter, const char* name, int handleWidth,
 // Letters typed into the edit become capitals, as the code page has them.
 void TypeInUpperCase(QLineEdit* edit) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = FromCp1252(UpperCase1252(ToCp1252(text)));
+    const QString upper = UpperCaseText(text);
     if (upper == text) return;
     const int cursor = edit->cursorPosition();
     edit->setText(upper);

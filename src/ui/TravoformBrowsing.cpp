@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "ui/DesignScale.h"
 #include "ui/QtPrompter.h"
@@ -241,7 +243,12 @@ void Travoform::HeadTermEditChange() {
 }
 
 void Travoform::HeadTermEditEnter() {
-  std::string term = ShortString(ToCp1252(HeadTermEdit->text()));
+  // On a read-only thesaurus the text is only sought; a term to be added must be one it can hold.
+  const QString typed = HeadTermEdit->text();
+  const std::optional<std::string> text =
+      IsWritable() ? StoredCp1252(typed, prompter_) : ToCp1252(typed);
+  if (!text) return;  // refused: the edit keeps what was typed
+  std::string term = ShortString(*text);
   FoldToAscii(term);
   ListTerm = term;
   if (IsWritable()) thesaurus_->AddTerm(ListTerm);
@@ -281,8 +288,15 @@ void Travoform::LinktypeSpinEditChange() {
 
 void Travoform::LinktypeMnemEditChange() {
   if (!IsWritable()) return;
-  thesaurus_->SetMnemonic(static_cast<int16_t>(CurrentLinktype()),
-                          ShortString(ToCp1252(LinktypeMnemEdit->text())));
+  const auto linktype = static_cast<int16_t>(CurrentLinktype());
+  const std::optional<std::string> mnemonic = StoredCp1252(LinktypeMnemEdit->text(), prompter_);
+  if (!mnemonic) {
+    // Refused: the edit shows again the mnemonic that stays stored.
+    const QSignalBlocker quiet(LinktypeMnemEdit);
+    LinktypeMnemEdit->setText(FromCp1252(thesaurus_->GetMnemonic(linktype)));
+    return;
+  }
+  thesaurus_->SetMnemonic(linktype, ShortString(*mnemonic));
 }
 
 bool Travoform::LinktypeLetterKey(int key) {

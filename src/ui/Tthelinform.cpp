@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "thesaurus/Thesaurus.h"
 #include "ui/DesignScale.h"
@@ -79,13 +81,19 @@ void Tthelinform::LinktypeChanged() {
 
 void Tthelinform::OKClick() {
   if (TThesaur* thesaurus = main_.Thesaurus()) {
+    // A text the thesaurus cannot hold changes nothing and stays in the dialog to be put right.
+    const std::optional<std::string> typedHeading =
+        StoredCp1252(Term1Edit->text(), main_.Prompter());
+    if (!typedHeading) return;
+    const std::optional<std::string> target = StoredCp1252(Term2Edit->text(), main_.Prompter());
+    if (!target) return;
     const TReferenceNoteEntry entry{Mode == TMode::Modifying, openingHeading_, InitialText,
-                                    ToCp1252(Term1Edit->text())};
+                                    *typedHeading};
     if (const auto heading = PrepareReferenceNote(*thesaurus, main_.Prompter(), entry)) {
       main_.HeadTerm = *heading;
       const int linktype = LinktypeSpinEdit->value();
       main_.SetCurrentLinktype(linktype);
-      main_.LinkTerms(static_cast<int16_t>(linktype), *heading, ToCp1252(Term2Edit->text()));
+      main_.LinkTerms(static_cast<int16_t>(linktype), *heading, *target);
       main_.FillTermsList();
       main_.ShowReferences();
     }

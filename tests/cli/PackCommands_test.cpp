@@ -227,12 +227,12 @@ Bytes ThreeKeys(const std::string& path, const std::function<void(Bytes&)>& poke
   return bytes;
 }
 
-// 500 keys with data, then the root block zeroed.
-Bytes LostRoot(const std::string& path) {
+// `keys` keys with data, then the root block zeroed.
+Bytes LostRoot(const std::string& path, int keys) {
   {
     TRecordingPrompter prompter;
     TIDB db(path, prompter);
-    for (int i = 0; i < 500; ++i) testing::Put(db, "TERM " + std::to_string(i), "data");
+    for (int i = 0; i < keys; ++i) testing::Put(db, "TERM " + std::to_string(i), "data");
   }
   Bytes bytes = ReadFileBytes(path);
   std::fill(bytes.begin() + 4, bytes.begin() + 260, 0);
@@ -270,8 +270,12 @@ TEST_F(PackCommandsTest, DamagedFilesAreReportedAndKeptUnlessAnsweredYes) {
        "%Duplicate key AA in index record at position 4.\r\n",
        {{"AA", "AA"}, {"CC", "CC"}}},
       {"zeroed root",
-       [&] { return LostRoot(file); },
+       [&] { return LostRoot(file, 500); },
        "bytes are reached from the index and the free list.\r\n",
+       {}},
+      {"zeroed root of a small file, whose free space hides the loss",
+       [&] { return LostRoot(file, 2); },
+       "%The root index record holds no key, yet the file has 2260 bytes.\r\n",
        {}},
       {"no room for the terminator",
        TerminatorAt255,

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -18,6 +19,7 @@
 #include "platform/RecordingPrompter.h"
 #include "thesaurus/ThesaurusFixture.h"
 #include "ui/TTheClipForm.h"
+#include "ui/TTheLtpForm.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
@@ -63,6 +65,11 @@ class TDialogScript : public QObject {
   QDialog& dialog_;
   std::deque<std::function<void()>> steps_;
 };
+
+// Types `text` into `widget` as key presses (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, c, {});
+}
 
 // BT (1) and NT (2) are reciprocals, RT (3) is its own, SN (9) is a note linktype, and 3 and 9 are
 // incompatible. CATS and DOGS are narrower than ANIMALS, CATS has a note, BIRDS has no links.
@@ -127,6 +134,19 @@ class EditCommandsTest : public TUiTest {
   }
   static const TQtPrompter::TShownMessage& LastMessage() {
     return TQtPrompter::ShownMessages().back();
+  }
+  // The last box is the error refusing a text for holding `shown`, character number `number`.
+  static void ExpectRefusal(const QString& shown, const char* number) {
+    ASSERT_FALSE(TQtPrompter::ShownMessages().empty());
+    EXPECT_EQ(LastMessage().Text,
+              QStringLiteral("The text holds a character that a thesaurus cannot store: ") + shown +
+                  QStringLiteral(" (U+") + QString::fromLatin1(number) + QStringLiteral(")"));
+    EXPECT_EQ(LastMessage().Icon, Box::Critical);
+    EXPECT_EQ(LastMessage().Buttons, Box::Ok);
+  }
+  static const Strings& Terms() {
+    static const Strings terms = {"ANIMALS", "BIRDS", "CATS", "DOGS"};
+    return terms;
   }
 
   QTemporaryDir dir_;
@@ -395,6 +415,93 @@ TEST_F(EditCommandsTest, ClipAddsTheTypedTermToTheTermClipboard) {
       .Then([&] { termForm_.CancelButton->click(); });
   for (int i = 0; i < 3; ++i) ClipCommand(form_);
   EXPECT_EQ(clipForm_.Items(), Strings{"CATS"});
+}
+
+TEST_F(EditCommandsTest, AHeadingTypedWithACharacterTheThesaurusCannotHoldIsRefused) {
+  Heading("CATS");
+  QLineEdit& edit = *form_.HeadTermEdit;
+  edit.setFocus();
+  edit.selectAll();
+  TypeText(&edit, QStringLiteral("ΑΘΗΝΑ"));
+  EXPECT_EQ(edit.text(), QStringLiteral("ΑΘΗΝΑ"));  // typed as it is, not as "?????"
+  TQtPrompter::SetNextAnswer(Box::Ok);
+  QTest::keyClick(&edit, Qt::Key_Return);
+  ExpectRefusal(QStringLiteral("Α"), "0391");
+  EXPECT_EQ(edit.text(), QStringLiteral("ΑΘΗΝΑ"));
+  EXPECT_EQ(form_.TermsPage, Terms());
+  EXPECT_EQ(form_.HeadTerm, "CATS");
+}
+
+TEST_F(EditCommandsTest, TheTermAndReferenceDialogsRefuseATextTheThesaurusCannotHold) {
+  Heading("CATS");
+  const Strings catLinks = {"1:ANIMALS", "9:Small felines"};
+  TDialogScript terms(termForm_);
+  const auto enter = [this](const QString& text) {
+    return [this, text] {
+      termForm_.TermEdit->setText(text);
+      TQtPrompter::SetNextAnswer(Box::Ok);
+      termForm_.OKButton->click();
+    };
+  };
+  // Add terms asks again after the refusal; Modify heading ends.
+  terms.Then(enter(QStringLiteral("ΣΠΑΡΤΗ")))
+      .Then([this] {
+        ExpectRefusal(QStringLiteral("Σ"), "03A3");
+        termForm_.CancelButton->click();
+      })
+      .Then(enter(QStringLiteral("CATS 😀")));
+  AddTermsCommand(form_);
+  ModifyHeadingCommand(form_);
+  ExpectRefusal(QStringLiteral("😀"), "1F600");
+  EXPECT_EQ(form_.TermsPage, Terms());
+  EXPECT_EQ(form_.HeadTerm, "CATS");
+  EXPECT_EQ(Links("CATS"), catLinks);
+
+  // Modifying a note: the refused text leaves the old entry in place and the dialog open.
+  FocusGridRow("Small felines");
+  TDialogScript references(linForm_);
+  references.Then([this] {
+    linForm_.Term2Edit->setText(QStringLiteral("Μικρές γάτες"));
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    linForm_.OKButton->click();
+    ExpectRefusal(QStringLiteral("Μ"), "039C");
+    EXPECT_TRUE(linForm_.isVisible());
+
+    linForm_.Term1Edit->setText(QStringLiteral("中文"));
+    linForm_.Term2Edit->setText(QStringLiteral("Tiny felines"));
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    linForm_.OKButton->click();
+    ExpectRefusal(QStringLiteral("中"), "4E2D");
+    linForm_.CancelButton->click();
+  });
+  ModifyReferenceNoteCommand(form_);
+  EXPECT_EQ(Links("CATS"), catLinks);
+  EXPECT_EQ(form_.TermsPage, Terms());
+}
+
+TEST_F(EditCommandsTest, AMnemonicTheThesaurusCannotHoldIsRefusedInTheDialogAndTheMainWindow) {
+  TTheLtpForm linktypeForm(form_);
+  form_.SetCurrentLinktype(1);
+  TDialogScript script(linktypeForm);
+  script.Then([&linktypeForm] {
+    linktypeForm.MnemEdit->setText(QStringLiteral("ΒΤ"));  // Greek letters that look like BT
+    TQtPrompter::SetNextAnswer(Box::Ok);
+    linktypeForm.OKButton->click();
+    ExpectRefusal(QStringLiteral("Β"), "0392");
+    EXPECT_TRUE(linktypeForm.isVisible());
+    linktypeForm.CancelButton->click();
+  });
+  linktypeForm.DefineLinktype();
+  EXPECT_EQ(form_.Thesaurus()->GetMnemonic(1), "BT");
+
+  // The main window's mnemonic edit stores as it is typed in: a refused letter is taken back.
+  form_.SetCurrentLinktype(2);
+  form_.LinktypeMnemEdit->selectAll();
+  TQtPrompter::SetNextAnswer(Box::Ok);
+  TypeText(form_.LinktypeMnemEdit, QStringLiteral("Ν"));
+  ExpectRefusal(QStringLiteral("Ν"), "039D");
+  EXPECT_EQ(form_.LinktypeMnemEdit->text(), QStringLiteral("NT"));
+  EXPECT_EQ(form_.Thesaurus()->GetMnemonic(2), "NT");
 }
 
 }  // namespace

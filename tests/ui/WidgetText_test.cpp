@@ -1,7 +1,13 @@
-// Tests of the cp1252 bridge: every byte round-trips, the table's values, unmappable characters.
+// Tests of the cp1252 bridge: every byte round-trips, the table's values, unmappable characters,
+// the refusal of text that enters the thesaurus, upper casing as typed.
 #include "ui/WidgetText.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "UiTest.h"
+#include "ui/QtPrompter.h"
 
 namespace ravo {
 namespace {
@@ -70,6 +76,47 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeOneQuestionMark) {
       {QString(QChar(0xDC00)), "?"},                // a lone low surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(ToCp1252(c.text), c.bytes) << c.text.toStdString();
+}
+
+using StoredText = TUiTest;
+
+TEST_F(StoredText, OnlyTextTheCodePageHoldsEntersTheThesaurus) {
+  const struct {
+    QString text;
+    std::optional<std::string> bytes;  // nothing: refused
+    QString shown;                     // the refused character as the message shows it
+  } cases[] = {
+      {QStringLiteral("CAFÉ"), "CAF\xC9", {}},
+      {QStringLiteral("Œuvre € ™"), "\x8Cuvre \x80 \x99", {}},
+      {QString(QChar(0x0081)) + QChar(0x009D), "\x81\x9D", {}},  // the undefined bytes
+      {QStringLiteral("?"), "?", {}},
+      {QString(), "", {}},
+      {QStringLiteral("ΑΘΗΝΑ"), std::nullopt, QStringLiteral("Α (U+0391)")},
+      {QStringLiteral("TEA 中文"), std::nullopt, QStringLiteral("中 (U+4E2D)")},
+      {QStringLiteral("A\U0001F600B"), std::nullopt, QStringLiteral("\U0001F600 (U+1F600)")},
+      {QString(QChar(0x0080)), std::nullopt, QStringLiteral("\uFFFD (U+0080)")},
+      {QStringLiteral("A") + QChar(0xDC00), std::nullopt, QStringLiteral("\uFFFD (U+DC00)")},
+  };
+  TQtPrompter prompter;
+  for (const auto& c : cases) {
+    TQtPrompter::ResetTestState();
+    if (!c.bytes) TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+    EXPECT_EQ(StoredCp1252(c.text, prompter), c.bytes) << c.text.toStdString();
+    if (c.bytes) {
+      EXPECT_TRUE(TQtPrompter::ShownMessages().empty());
+      continue;
+    }
+    ASSERT_EQ(TQtPrompter::ShownMessages().size(), 1U) << c.text.toStdString();
+    const TQtPrompter::TShownMessage& shown = TQtPrompter::ShownMessages().front();
+    EXPECT_EQ(
+        shown.Text,
+        QStringLiteral("The text holds a character that a thesaurus cannot store: ") + c.shown);
+    EXPECT_EQ(shown.Icon, QMessageBox::Critical);
+  }
+}
+
+TEST(Cp1252, UpperCaseTextTurnsTheCodePagesLettersAndLeavesTheRest) {
+  EXPECT_EQ(UpperCaseText(QStringLiteral("café œ ÿ ß αθ 中")), QStringLiteral("CAFÉ Œ Ÿ ß αθ 中"));
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// The two file forms of a TRichDocument: RTF and plain text, and saving either to a file.
+#include "output/DocumentWriters.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/CodePage1252.h"
+
+namespace ravo {
+namespace {
+
+constexpr int kTwipsPerPoint = 20;
+constexpr std::string_view kRtfHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+    "\\viewkind4\\uc1\\f0\\fs16 ";
+
+// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh. Eight bytes each, so
+// that the writer copies them without a branch per kind (CR LF, the paragraph break, is the
+// writer's own).
+struct TReplacement {
+  std::array<char, 8> Bytes;
+  uint8_t Length;
+};
+
+constexpr std::array<TReplacement, 256> kReplacements = [] {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::array<TReplacement, 256> replacements{};
+  for (size_t byte = 0; byte < 256; ++byte) {
+    TReplacement& r = replacements[byte];
+    const char c = static_cast<char>(byte);
+    if (c == '\t') {
+      r = {{'\\', 't', 'a', 'b', ' '}, 5};
+    } else if (c == '\\' || c == '{' || c == '}') {
+      r = {{'\\', c}, 2};
+    } else if (byte >= 0x20 && byte < 0x80) {
+      r = {{c}, 1};
+    } else {
+      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4};
+    }
+  }
+  return replacements;
+}();
+
+// Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
+// tens of megabytes, which are never held twice.
+class TRtfWriter {
+ public:
+  TRtfWriter(const TRichDocument& document, const TByteSink& sink)
+      : document_(document), sink_(sink) {}
+
+  void Write() {
+    Put(kRtfHeader);
+    const std::string_view text = document_.Text();
+    const auto& styles = document_.StyleMarks();
+    BeginParagraphs(0, true);
+    for (size_t mark = 0, at = 0; at < text.size(); ++mark) {
+      const size_t end = mark + 1 < styles.size() ? styles[mark + 1].Start : text.size();
+      if (mark < styles.size() && styles[mark].Style != style_) {
+        CloseGroup();
+        style_ = styles[mark].Style;
+      }
+      WriteText(text, at, end);
+      at = end;
+    }
+    CloseGroup();
+    Put("\r\n}\r\n");
+    Flush();
+  }
+
+ private:
+  static constexpr size_t kBufferSize = 1 << 20;
+  // The most that one byte of text turns into: a group opened and \tab.
+  static constexpr size_t kMostPerByte = 16;
+
+  // Writes text[at, end) in the current style; a paragraph break inside it closes the style's
+  // group, and the next text opens it again. Byte by byte into the buffer through a local
+  // pointer (stores through a char pointer would otherwise reload every member): most pieces
+  // between tabs and breaks are a few bytes long.
+  void WriteText(std::string_view text, size_t at, size_t end) {
+    char* out = buffer_.data() + used_;
+    const char* const limit = buffer_.data() + kBufferSize - kMostPerByte;
+    bool grouped = open_ || style_ == TRunStyle::Normal;
+    // Runs a member that writes through used_ between the local pointer's stores.
+    const auto call = [&](auto&& member) {
+      used_ = static_cast<size_t>(out - buffer_.data());
+      member();
+      out = buffer_.data() + used_;
+      grouped = open_ || style_ == TRunStyle::Normal;
+    };
+    for (size_t i = at; i < end; ++i) {
+      if (out > limit) [[unlikely]]
+        call([this] { Flush(); });
+      const auto byte = static_cast<uint8_t>(text[i]);
+      if (byte == '\r') [[unlikely]] {  // always the start of a CR LF
+        ++i;
+        call([this, i] {
+          CloseGroup();
+          Put("\\par\r\n");
+          BeginParagraphs(i + 1, false);
+        });
+        continue;
+      }
+      if (!grouped) [[unlikely]]
+        call([this] { OpenGroup(); });
+      const TReplacement& replacement = kReplacements[byte];
+      std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+      out += replacement.Length;
+    }
+    used_ = static_cast<size_t>(out - buffer_.data());
+  }
+
+  // Paragraph properties carry on over \par until \pard, so the tab stops are written where
+  // they change (and with the first paragraph).
+  void BeginParagraphs(size_t at, bool first) {
+    const auto& tabs = document_.TabMarks();
+    const bool changes = tab_ < tabs.size() && tabs[tab_].Start == at;
+    if (!first && !changes) return;
+    Put("\\pard");
+    if (changes) {
+      for (const int stop : tabs[tab_].Points) {
+        Put("\\tx");
+        Put(std::to_string(stop * kTwipsPerPoint));
+      }
+      ++tab_;
+    }
+    Put(" ");
+  }
+
+  void OpenGroup() {
+    if (open_ || style_ == TRunStyle::Normal) return;
+    Put(style_ == TRunStyle::Bold ? "{\\b " : "{\\ul ");
+    open_ = true;
+  }
+  void CloseGroup() {
+    if (!open_) return;
+    Put("}");
+    open_ = false;
+  }
+
+  void Put(std::string_view bytes) {
+    if (used_ + bytes.size() > kBufferSize) [[unlikely]] {
+      Flush();
+      if (bytes.size() > kBufferSize) {
+        sink_(bytes);
+        return;
+      }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Flush() {
+    if (used_ > 0) sink_({buffer_.data(), used_});
+    used_ = 0;
+  }
+
+  const TRichDocument& document_;
+  const TByteSink& sink_;
+  std::array<char, kBufferSize> buffer_;
+  size_t used_ = 0;
+  size_t tab_ = 0;
+  TRunStyle style_ = TRunStyle::Normal;
+  bool open_ = false;
+};
+
+}  // namespace
+
+void WriteRtf(const TRichDocument& document, const TByteSink& sink) {
+  auto writer = std::make_unique<TRtfWriter>(document, sink);
+  writer->Write();
+}
+
+std::string RtfText(const TRichDocument& document) {
+  std::string rtf;
+  WriteRtf(document, [&rtf](std::string_view bytes) { rtf.append(bytes); });
+  return rtf;
+}
+
+std::string PlainText(const TRichDocument& document) {
+  return document.Text();
+}
+
+bool IsPlainTextName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return UpperCase1252(std::string_view(path).substr(dot)) == ".TXT";
+}
+
+void SaveDocument(const TRichDocument& document, const std::string& path) {
+  if (IsPlainTextName(path))
+    ReplaceFile(path, document.Text());
+  else
+    ReplaceFile(path, [&document](const TByteSink& sink) { WriteRtf(document, sink); });
+}
+
+}  // namespace ravo
