@@ -107,21 +107,30 @@ inline void RequireOnlyTheNotice(const TRecordingPrompter& prompter) {
       throw std::runtime_error("TThesaur reported: " + message);
 }
 
-// Builds the thesaurus `file` (a ".the" file) as an import would: every term in sorted order, then
-// every link from the terms in sorted order, each with its reciprocal. Closing commits the last
-// write.
+inline void AddLink(TThesaur& thesaurus, const TWorkload& workload, const TLink& link) {
+  thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
+  if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
+}
+
+// The linktypes and every term in sorted order, as the start of an import's unit.
+inline void AddTerms(TThesaur& thesaurus, const TWorkload& workload) {
+  thesaurus.SetReciprocal(kBroader, kNarrower);
+  thesaurus.SetReciprocal(kRelated, kRelated);
+  for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
+}
+
+// Builds the thesaurus `file` (a ".the" file) as an import would, in one unit: every term in
+// sorted order, then every link from the terms in sorted order, each with its reciprocal.
+// Closing commits the last write.
 inline void BuildThesaurus(const std::filesystem::path& file, const TWorkload& workload) {
   TRecordingPrompter prompter;
   {
     TThesaur thesaurus(std::filesystem::path(file).replace_extension().string(), prompter,
                        kNoWordLists);
-    thesaurus.SetReciprocal(kBroader, kNarrower);
-    thesaurus.SetReciprocal(kRelated, kRelated);
-    for (const std::string& term : workload.Terms) thesaurus.AddTerm(term);
-    for (const TLink& link : workload.Links) {
-      thesaurus.SetLink(link.Linktype, workload.Terms[link.From], workload.Terms[link.To]);
-      if (thesaurus.LinkResult != 0) throw std::runtime_error("SetLink refused a link");
-    }
+    thesaurus.BeginUnit();
+    AddTerms(thesaurus, workload);
+    for (const TLink& link : workload.Links) AddLink(thesaurus, workload, link);
+    thesaurus.EndUnit();
   }
   RequireOnlyTheNotice(prompter);
 }

@@ -172,11 +172,12 @@ std::string FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The same settings and calls as the script, straight on the library.
+// The same settings and calls as the script, straight on the library, without a journal.
 void LibraryBuild(const fs::path& file) {
   TRecordingPrompter prompter;
   const TAncillaryLists noWordLists;
   TThesaur thesaurus(ThesaurusBaseName(file.string()), prompter, noWordLists);
+  thesaurus.SetJournaling(TIDBJournaling::Off);
   for (const TLinktype& linktype : kLinktypes)
     thesaurus.SetMnemonic(linktype.Number, linktype.Mnemonic);
   for (const TLinktype& linktype : kLinktypes)
@@ -190,9 +191,10 @@ void LibraryBuild(const fs::path& file) {
   thesaurus.Flush();
 }
 
+// The script as one unit through the journal, synced at its start and end.
 void RunBuild(const fs::path& file) {
   const std::string command = "'" + Ravo().string() + "' run '" + file.string() + "' '" +
-                              Script().string() + "' </dev/null >/dev/null 2>&1";
+                              Script().string() + "' --atomic </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error("ravo run failed: " + command);

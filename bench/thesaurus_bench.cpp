@@ -35,6 +35,10 @@ constexpr size_t kLargeSize = 100000;
 constexpr double kBuildRatioTarget = 3.0;
 constexpr double kReadRatioTarget = 0.5;
 constexpr double kScalingTarget = 2.0;
+// One unit per link through the journal (not synced) / without a journal file.
+constexpr double kJournalRatioTarget = 1.3;
+// Every synced unit waits for the disk: a sample of the links is enough for its figure.
+constexpr size_t kSyncedLinks = 2000;
 
 // Every term's list holds its own links and the reciprocals of the links made to it.
 size_t ExpectedReadLinks(const TWorkload& workload) {
@@ -233,6 +237,46 @@ void SqliteRead(benchmark::State& state, size_t size) {
   db.Exec("COMMIT");
 }
 
+// The first `links` links, each a unit of its own as each command of the desktop program is, on
+// a thesaurus that holds the terms already. Only the links are timed.
+void TimeUnits(benchmark::State& state, TIDBJournaling journaling, size_t links) {
+  const TWorkload& workload = Workload(kLargeSize);
+  const fs::path file = Scratch().File("units.the");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(file);
+    TRecordingPrompter prompter;
+    {
+      TThesaur thesaurus(fs::path(file).replace_extension().string(), prompter, kNoWordLists);
+      thesaurus.BeginUnit();
+      AddTerms(thesaurus, workload);
+      thesaurus.EndUnit();
+      thesaurus.SetJournaling(journaling);
+      state.ResumeTiming();
+      for (size_t i = 0; i < links; ++i) {
+        thesaurus.BeginUnit();
+        AddLink(thesaurus, workload, workload.Links[i]);
+        thesaurus.EndUnit();
+      }
+      state.PauseTiming();
+    }
+    RequireOnlyTheNotice(prompter);
+    state.ResumeTiming();
+  }
+}
+
+const struct TUnitRun {
+  const char* Engine;
+  TIDBJournaling Journaling;
+  size_t Links;
+} kUnitRuns[] = {{"TIDB-nojournal", TIDBJournaling::Off, kLargeSize* kLinksPerTerm},
+                 {"TIDB-journal", TIDBJournaling::Unsynced, kLargeSize* kLinksPerTerm},
+                 {"TIDB-synced", TIDBJournaling::Synced, kSyncedLinks}};
+
+std::string UnitName(const TUnitRun& run) {
+  return Name("units", run.Engine, run.Links);
+}
+
 struct TPair {
   const char* Workload;
   TBody Tidb;
@@ -259,6 +303,20 @@ void RegisterAll() {
           benchmark->MinTime(0.3)->Repetitions(5);
       }
     }
+  }
+  for (const TUnitRun& run : kUnitRuns) {
+    benchmark::RegisterBenchmark(UnitName(run).c_str(),
+                                 [&run](benchmark::State& state) {
+                                   try {
+                                     TimeUnits(state, run.Journaling, run.Links);
+                                   } catch (const std::exception& error) {
+                                     state.SkipWithError(error.what());
+                                   }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(run.Journaling == TIDBJournaling::Synced ? 1 : 3);
   }
 }
 
@@ -290,6 +348,15 @@ bool PrintTargets(const TBestRunReporter& reporter) {
       }
     }
   }
+  std::printf("\nOne unit per link; best real time per link\n");
+  for (const TUnitRun& run : kUnitRuns) {
+    if (const auto perLink = reporter.BestPerOp(UnitName(run)))
+      std::printf("%-15s %8.2f us  (%zu links)\n", run.Engine, *perLink * 1e6, run.Links);
+  }
+  std::printf("journal / no journal  ");
+  hold = Verdict(reporter.Ratio(UnitName(kUnitRuns[1]), UnitName(kUnitRuns[0])),
+                 kJournalRatioTarget) &&
+         hold;
   std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }

@@ -36,11 +36,12 @@ int RunOnFile(TIDB& db, TFileUse use, const std::function<int()>& body, TCreated
   try {
     status = body();
     if (status == 0) db.Flush();
+    if (status == 0 && db.ReadErrorReported()) status = 1;
+    if (status == 0) db.EndUnit();
   } catch (...) {
     Undo(db, created);
     throw;
   }
-  if (status == 0 && db.ReadErrorReported()) status = 1;
   if (status != 0) Undo(db, created);
   return status;
 }

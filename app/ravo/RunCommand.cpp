@@ -16,7 +16,7 @@ namespace ravo::cli {
 namespace {
 
 constexpr const char* kRunUsage =
-    "FILE [SCRIPT | -] [--keep-going] [--stoplist PATH] [--suffixes PATH]";
+    "FILE [SCRIPT | -] [--keep-going | --atomic] [--stoplist PATH] [--suffixes PATH]";
 
 // The words of a script line: separated by spaces or tabs; double quotes group blanks into a
 // word, "" alone is an empty word and, inside quotes, two double quotes stand for one. Nothing
@@ -90,8 +90,10 @@ int RunLine(const std::vector<TCommand>& commands, const std::string& file, cons
 }
 
 int Run(const std::vector<std::string>& words, TConsolePrompter& prompter) {
-  const TArgs args(words, WithWordListOptions({}), {"keep-going"});
+  const TArgs args(words, WithWordListOptions({}), {"keep-going", "atomic"});
   if (const int status = LineStatus(args, 1, 2, "run", kRunUsage)) return status;
+  if (args.Has("keep-going") && args.Has("atomic"))
+    return UsageError("--atomic undoes the whole script at the first failure: no --keep-going");
   const std::string& file = args.Positional()[0];
   const std::string script = args.Positional().size() == 2 ? args.Positional()[1] : "-";
   const std::string place = script == "-" ? "standard input" : script;
@@ -101,6 +103,8 @@ int Run(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const std::vector<TCommand> commands = AllCommands();
   TScriptThesaurus thesaurus(file, args, prompter);
   if (thesaurus.Status() != 0) return thesaurus.Status();
+  const bool atomic = args.Has("atomic");
+  if (atomic) thesaurus.BeginScriptUnit();
   bool anyFailed = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const size_t first = lines[i].find_first_not_of(" \t");
@@ -112,6 +116,7 @@ int Run(const std::vector<std::string>& words, TConsolePrompter& prompter) {
     anyFailed = true;
     if (!args.Has("keep-going")) break;
   }
+  if (atomic) thesaurus.EndScriptUnit(!anyFailed);
   std::cout.flush();
   return anyFailed ? 1 : 0;
 }
@@ -120,8 +125,10 @@ const TCommandGroup kRunCommand(
     50, {{"run", kRunUsage,
           "runs the script's lines (standard input without SCRIPT or with -) on FILE, opened "
           "once: each line is a command and its arguments without FILE, quoted as in "
-          "samples/sample-thesaurus.txt, # starts a comment line; a line that fails is undone "
-          "and stops the run, or with --keep-going is reported and the run goes on; exit status "
+          "samples/sample-thesaurus.txt, # starts a comment line; each line is one unit of the "
+          "file, all or nothing even when the run is killed; a line that fails is undone "
+          "and stops the run, or with --keep-going is reported and the run goes on; with "
+          "--atomic the whole script is one unit, undone when a line fails; exit status "
           "1 when any line failed",
           Run}});
 

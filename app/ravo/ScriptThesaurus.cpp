@@ -40,6 +40,21 @@ void TScriptThesaurus::Open() {
   if (status_ != 0) thesaurus_.reset();
 }
 
+void TScriptThesaurus::BeginScriptUnit() {
+  atomic_ = true;
+  thesaurus_->BeginUnit();
+}
+
+void TScriptThesaurus::EndScriptUnit(bool keep) {
+  atomic_ = false;
+  if (keep) {
+    thesaurus_->EndUnit();
+    return;
+  }
+  thesaurus_->UndoUnit();
+  changed_ = false;
+}
+
 int TScriptThesaurus::RunLine(const TArgs& lineArgs, TFileUse use, const TThesaurusBody& body) {
   if (status_ != 0) return status_;
   const bool ownLists = GivesWordLists(lineArgs);
@@ -52,7 +67,10 @@ int TScriptThesaurus::RunLine(const TArgs& lineArgs, TFileUse use, const TThesau
     if (ownLists) std::swap(own, lists_);
     if ((failed && use == TFileUse::Write) || reopen_) {
       reopen_ = false;
-      Open();
+      if (atomic_)
+        thesaurus_->ReadSettings();
+      else
+        Open();
     }
   };
   int status = 1;

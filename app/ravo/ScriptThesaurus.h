@@ -35,6 +35,13 @@ class TScriptThesaurus {
   // file is not seen in memory otherwise.
   void ReopenAfterLine() { reopen_ = true; }
 
+  // Makes the lines from now on one unit of the file, inside which each line is a unit of its
+  // own only for being undone when it fails (the settings are then read back in place, since
+  // opening afresh would end the unit).
+  void BeginScriptUnit();
+  // Ends that unit, keeping what the lines did, or undoing all of it.
+  void EndScriptUnit(bool keep);
+
  private:
   void Open();
 
@@ -47,6 +54,7 @@ class TScriptThesaurus {
   bool created_ = false;  // opening made the file
   bool changed_ = false;  // some line changed the file
   bool reopen_ = false;
+  bool atomic_ = false;  // the script is one unit
 };
 
 }  // namespace ravo::cli

@@ -1,6 +1,8 @@
 // TIDB: searching, inserting, reading, writing and space management on an indexed database file.
 #include "storage/IndexedFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -33,7 +35,7 @@ int32_t EntryLengthAt(const uint8_t* block, int32_t offset) {
 
 TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexing,
            TIDBAccess access)
-    : prompter_(prompter), fileName_(fileName), indexing_(indexing) {
+    : prompter_(prompter), fileName_(fileName), journal_(fileName), indexing_(indexing) {
   const bool writable = access == TIDBAccess::ReadWrite;
   TMappedFile::OpenResult result = file_.Open(fileName, writable);
   if (!result.Opened && result.Error == ENOENT && writable) {
@@ -50,9 +52,14 @@ TIDB::TIDB(const std::string& fileName, TPrompter& prompter, TIDBIndexing indexi
     result = file_.Open(fileName, false);
   }
   if (!result.Opened) throw EIDBOpenError(result.Error);
+  RecoverFromJournal();
+  if (!file_.ReadOnly()) file_.JournalTo(&journal_);
   // An empty file holds nothing to lose: a writer makes it a new database (another creator may
   // have left it so when this process took the lock first).
-  if (FileSize() == 0 && !file_.ReadOnly()) file_.Resize(kNewFileSize);
+  if (FileSize() == 0 && !file_.ReadOnly()) {
+    Grow(kNewFileSize);
+    Flush();
+  }
   if (!HeaderAndRootParse()) {
     unsound_ = true;
     if (!file_.ReadOnly()) result = file_.Open(fileName, false);
@@ -84,9 +91,52 @@ bool TIDB::HeaderAndRootParse() const {
   return true;
 }
 
+// Rolling back writes the old bytes with the journal kept: a crash in its middle finds the journal
+// again and rolls back once more.
+void TIDB::RecoverFromJournal() {
+  if (inUse_) return;  // the writer's unit is still running
+  const TJournal::TFound found = TJournal::Read(journal_.Path(), file_.Size());
+  switch (found.State) {
+    case TJournal::TState::None:
+      return;
+    case TJournal::TState::Incomplete:  // cut short before the file was touched
+      if (!file_.ReadOnly()) ::unlink(journal_.Path().c_str());
+      return;
+    case TJournal::TState::Foreign: {
+      if (!file_.ReadOnly()) {
+        const TMappedFile::OpenResult reopened = file_.Open(fileName_, false);
+        if (!reopened.Opened) throw EIDBOpenError(reopened.Error);
+      }
+      prompter_.Message(TMsgKind::Warning, "Journal",
+                        "The journal " + journal_.Path() + " does not belong to " + fileName_ +
+                            ", which was opened read-only; both files were left as they are",
+                        TMsgButtons::OK);
+      return;
+    }
+    case TJournal::TState::Complete:
+      break;
+  }
+  if (file_.ReadOnly()) {
+    if (file_.HeldByWriter()) return;
+    file_.ShowRestored(found.Image);
+    prompter_.Message(TMsgKind::Information, "",
+                      "The last change to " + fileName_ +
+                          " did not finish; it is shown as it was before that change",
+                      TMsgButtons::OK);
+    return;
+  }
+  file_.Restore(found.Image);
+  file_.SyncData();
+  ::unlink(journal_.Path().c_str());
+  prompter_.Message(TMsgKind::Information, "",
+                    "The last change to " + fileName_ + " did not finish and was undone",
+                    TMsgButtons::OK);
+}
+
 TIDB::~TIDB() {
   try {
     EndPendingWrite();
+    CommitUnit();
   } catch (const std::exception& error) {
     prompter_.Message(TMsgKind::Error, "", error.what(), TMsgButtons::OK);
   }
@@ -94,17 +144,75 @@ TIDB::~TIDB() {
 
 void TIDB::Flush() {
   EndPendingWrite();
+  if (unitDepth_ == 0) CommitUnit();
 }
 
+// The changes made before the outermost BeginUnit are a unit of their own.
 void TIDB::BeginUnit() {
+  if (unitDepth_ == 0) {
+    EndPendingWrite();
+    CommitUnit();
+  }
+  ++unitDepth_;
+}
+
+TBeforeImage TIDB::EndUnit() {
+  if (unitDepth_ > 0 && --unitDepth_ > 0) return {};
   EndPendingWrite();
-  file_.BeginUndoRecord();
+  return CommitUnit();
+}
+
+// The file's new bytes reach the disk before the journal that could undo them goes.
+TBeforeImage TIDB::CommitUnit() {
+  if (!journal_.Open()) return {};
+  if (journaling_ == TIDBJournaling::Synced) file_.SyncData();
+  return journal_.Finish();
 }
 
 void TIDB::UndoUnit() {
+  unitDepth_ = 0;
+  writing_ = false;
+  if (!journal_.Open()) {
+    ResetPosition();
+    return;
+  }
+  file_.JournalTo(nullptr);  // the journal holds the bytes being put back until they are there
+  try {
+    file_.Restore(journal_.Saved());
+    if (journaling_ == TIDBJournaling::Synced) file_.SyncData();
+  } catch (...) {
+    file_.JournalTo(&journal_);
+    throw;
+  }
+  journal_.Finish();
+  file_.JournalTo(&journal_);
+  ResetPosition();
+}
+
+void TIDB::Restore(const TBeforeImage& image) {
+  EndPendingWrite();
+  if (image.Empty()) return;
+  BeginUnit();
+  try {
+    file_.Restore(image);
+  } catch (...) {
+    UndoUnit();
+    throw;
+  }
+  EndUnit();
+  ResetPosition();
+}
+
+void TIDB::SetJournaling(TIDBJournaling journaling) {
+  journaling_ = journaling;
+  journal_.SetSynced(journaling == TIDBJournaling::Synced);
+  journal_.SetWritten(journaling != TIDBJournaling::Off);
+}
+
+// Forgets the position and the pending write, and indexes the file's bytes afresh.
+void TIDB::ResetPosition() {
   writing_ = false;
   reading_ = false;
-  file_.RollBack();
   std::memset(block_, 0, sizeof block_);
   blockPos_ = 0;
   blockLoaded_ = true;
@@ -140,8 +248,24 @@ void TIDB::ReportReadError() {
   prompter_.Message(TMsgKind::Error, "File read error", "Possible corrupted data", TMsgButtons::OK);
 }
 
+// A change that cannot be made (no room, or a journal that cannot be written) undoes the unit
+// it is part of, so that the file never holds half of one.
 void TIDB::WriteBytes(int32_t pos, const void* buf, int32_t count) {
-  file_.Write(pos, buf, count);
+  try {
+    file_.Write(pos, buf, count);
+  } catch (const EInOutError&) {
+    UndoUnit();
+    throw;
+  }
+}
+
+void TIDB::Grow(int64_t size) {
+  try {
+    file_.Resize(size);
+  } catch (const EInOutError&) {
+    UndoUnit();
+    throw;
+  }
 }
 
 void TIDB::RequireWritable() const {
@@ -911,7 +1035,7 @@ int32_t TIDB::AllocateRecord(int32_t& size) {
     before = current;
     runFirst = FileSize();
     runLength = (wanted / kGrowthStep + 1) * kGrowthStep;
-    file_.Resize(static_cast<int64_t>(runFirst) + runLength);
+    Grow(static_cast<int64_t>(runFirst) + runLength);
     afterRun = 0;
   } else if (freeIndexed_) {
     FreeErase(runFirst, current);

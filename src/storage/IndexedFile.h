@@ -33,6 +33,12 @@ enum class TIDBIndexing { WhenSound, Never };
 // open), or only to read it, taking no lock and creating nothing.
 enum class TIDBAccess { ReadWrite, ReadOnly };
 
+// How the changes of each unit are made all or nothing: through the journal, each record and
+// then the file's new bytes made durable (fdatasync); through the journal without syncing (safe
+// when the program is killed, not when the machine loses power); or with no journal file (a unit
+// can still be undone while the program runs).
+enum class TIDBJournaling { Synced, Unsynced, Off };
+
 // A TIDB has one open file and one current position (a current key). Every call goes to the file
 // at once, except the new data of the current key, which is buffered and replaces the key's old
 // data when the position next moves or the object is closed.
@@ -44,6 +50,11 @@ enum class TIDBAccess { ReadWrite, ReadOnly };
 // message instead of running away.
 class TIDB {
  public:
+  // A journal beside the file (a unit that never finished) is dealt with first: a writer rolls
+  // the file back and says "The last change to FILE did not finish and was undone"; a reader
+  // shows the file as before that change without touching it (unless a writer has the file,
+  // whose unit is still running); a journal that does not belong to the file is left alone and
+  // the file is opened read-only, with a message naming both.
   // Opens `fileName`: read-write, or read-only when write access is denied (the owner's write
   // bit is clear, whoever runs the program), when another process holds the file for writing
   // (then InUse), or when the file is not empty and its header or root block does not parse
@@ -93,8 +104,27 @@ class TIDB {
   bool ReadErrorReported() const { return readErrorReported_; }
   const std::string& FileName() const { return fileName_; }
 
-  // Ends a pending write now, so that errors surface to the caller rather than the destructor.
+  // Ends a pending write now, so that errors surface to the caller rather than the destructor;
+  // outside BeginUnit it also ends the unit the changes since the last Flush formed.
   void Flush();
+
+  // Units: the changes between BeginUnit and the matching EndUnit (they nest; the outermost
+  // counts) are all or nothing, even when the program is killed in their middle. Changes made
+  // outside a unit form one that ends at the next Flush or on closing. A unit whose journal cannot
+  // be written, or that fails to grow the file, is rolled back before the error goes on.
+  void BeginUnit();
+  // Ends the pending write and, for the outermost call, the unit; gives what the unit
+  // overwrote (Empty when it changed nothing, or for an inner call).
+  TBeforeImage EndUnit();
+  // Undoes the changes of the unit in progress and ends it (however deep): drops the pending write,
+  // needs no disk space (the bytes go over the file's own blocks) and leaves the object as just
+  // opened.
+  void UndoUnit();
+  // Undoes a finished unit, given what it overwrote, as a unit of its own; REQUIRES: every unit
+  // after it was undone. Leaves the object as just opened.
+  void Restore(const TBeforeImage& image);
+  // REQUIRES: no unit in progress.
+  void SetJournaling(TIDBJournaling journaling);
 
   // Raises EInOutError, naming the file and the reason, unless the file can grow enough for
   // `dataBytes` of new data in `chains` new chains and `newKeys` new keys, however the allocator
@@ -102,22 +132,20 @@ class TIDB {
   // writes anything. Writes nothing.
   void RequireRoomFor(int64_t dataBytes, int chains, int newKeys);
 
-  // A change of several steps as one unit: BeginUnit marks the file as it is now, and UndoUnit
-  // gives it back those bytes, drops the pending write and leaves the object as just opened. It
-  // needs no disk space and no copy of the whole file: only the bytes the unit overwrote are kept.
-  void BeginUnit();
-  void UndoUnit();
-
  protected:
   TPrompter& Prompter() const { return prompter_; }
 
  private:
   bool HeaderAndRootParse() const;
+  void RecoverFromJournal();
+  TBeforeImage CommitUnit();
+  void ResetPosition();
 
   // File access.
   bool ReadChecked(int32_t pos, void* buf, int32_t count);
   void ReportReadError();
   void WriteBytes(int32_t pos, const void* buf, int32_t count);
+  void Grow(int64_t size);
   int32_t FileSize() const { return static_cast<int32_t>(file_.Size()); }
   void RequireWritable() const;
 
@@ -190,6 +218,9 @@ class TIDB {
   TPrompter& prompter_;
   std::string fileName_;
   TMappedFile file_;
+  TJournal journal_;
+  TIDBJournaling journaling_ = TIDBJournaling::Synced;
+  int unitDepth_ = 0;
   bool inUse_ = false;
   bool unsound_ = false;
   bool created_ = false;

@@ -2,6 +2,7 @@
 #include "storage/MappedFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "storage/FileLock.h"
@@ -96,7 +98,9 @@ TMappedFile::OpenResult TMappedFile::Create(const std::string& path, int64_t siz
 }
 
 void TMappedFile::Close() {
-  if (map_) ::munmap(map_, static_cast<size_t>(mapped_));
+  if (map_ && !showing_) ::munmap(map_, static_cast<size_t>(mapped_));
+  showing_ = false;
+  shown_.clear();
   map_ = nullptr;
   mapped_ = 0;
   // Blocks set aside past the end and never used go back to the file system.
@@ -135,9 +139,8 @@ void TMappedFile::Write(int64_t pos, const void* buf, int64_t count) {
   if (count <= 0) return;
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (pos < 0) throw EInOutError("Write before the start of " + path_);
-  // Bytes past the recorded size go with the growth that RollBack cuts off.
-  if (recording_) KeepForRollBack(pos, std::min(pos + count, std::min(size_, recordedSize_)));
   if (pos + count > size_) Resize(pos + count);
+  if (journal_) journal_->BeforeChange(pos, count, map_, size_);
   std::memcpy(map_ + pos, buf, static_cast<size_t>(count));
 }
 
@@ -145,6 +148,8 @@ void TMappedFile::Resize(int64_t size) {
   if (readOnly_) throw EInOutError("File " + path_ + " is open read-only");
   if (size > INT32_MAX) throw EInOutError("File " + path_ + " would exceed 2 GB");
   const bool grows = size > size_;
+  if (journal_ && size != size_)
+    journal_->BeforeChange(std::min(size, size_), std::abs(size - size_), map_, size_);
   if (const int error = SetSize(size); error != 0)
     throw EInOutError(ErrorText(grows ? "Cannot write" : "Cannot resize", path_, error));
   if (const int error = MapAtLeast(size_); error != 0)
@@ -168,45 +173,37 @@ int TMappedFile::SetSize(int64_t size) {
   return 0;
 }
 
-// The piece of the file that a first write into it keeps whole.
-constexpr int64_t kUndoChunk = 512;
-
-void TMappedFile::KeepForRollBack(int64_t begin, int64_t end) {
-  for (int64_t chunk = begin / kUndoChunk; chunk * kUndoChunk < end; ++chunk) {
-    if (kept_[static_cast<size_t>(chunk)]) continue;
-    kept_[static_cast<size_t>(chunk)] = true;
-    const int64_t from = chunk * kUndoChunk;
-    const int64_t length = std::min(kUndoChunk, recordedSize_ - from);
-    undoRanges_.emplace_back(from, length);
-    undoBytes_.append(reinterpret_cast<const char*>(map_ + from), static_cast<size_t>(length));
-  }
+std::string TMappedFile::Contents() const {
+  return std::string(reinterpret_cast<const char*>(map_), static_cast<size_t>(size_));
 }
 
-// Unmarks only the chunks kept, so that a small unit costs little however large the file.
-void TMappedFile::ForgetKeptChunks() {
-  for (const auto& range : undoRanges_)
-    kept_[static_cast<size_t>(range.first / kUndoChunk)] = false;
-  undoRanges_.clear();
-  undoBytes_.clear();
+void TMappedFile::SyncData() {
+  if (::fdatasync(fd_) != 0) throw EInOutError(ErrorText("Cannot write", path_, errno));
 }
 
-void TMappedFile::BeginUndoRecord() {
-  ForgetKeptChunks();
-  recording_ = true;
-  recordedSize_ = size_;
-  const auto chunks = static_cast<size_t>((size_ + kUndoChunk - 1) / kUndoChunk);
-  if (kept_.size() < chunks) kept_.resize(chunks, false);
+void TMappedFile::Restore(const TBeforeImage& image) {
+  for (const auto& [pos, bytes] : image.Chunks)
+    Write(pos, bytes.data(), static_cast<int64_t>(bytes.size()));
+  Resize(image.Size);
 }
 
-// The file only grew since, so every kept chunk is still inside it.
-void TMappedFile::RollBack() {
-  size_t at = 0;
-  for (const auto& [from, length] : undoRanges_) {
-    std::memcpy(map_ + from, undoBytes_.data() + at, static_cast<size_t>(length));
-    at += static_cast<size_t>(length);
-  }
-  ForgetKeptChunks();
-  if (size_ != recordedSize_) Resize(recordedSize_);
+void TMappedFile::ShowRestored(const TBeforeImage& image) {
+  std::string bytes = Contents();
+  bytes.resize(static_cast<size_t>(std::max(image.Size, size_)));
+  for (const auto& [pos, chunk] : image.Chunks)
+    bytes.replace(static_cast<size_t>(pos), chunk.size(), chunk);
+  bytes.resize(static_cast<size_t>(image.Size));
+  if (map_ && !showing_) ::munmap(map_, static_cast<size_t>(mapped_));
+  showing_ = true;
+  shown_ = std::move(bytes);
+  map_ = reinterpret_cast<uint8_t*>(shown_.data());
+  mapped_ = size_ = image.Size;
+}
+
+bool TMappedFile::HeldByWriter() const {
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  ::flock(fd_, LOCK_UN);
+  return false;
 }
 
 void TMappedFile::RequireRoom(int64_t bytes) {

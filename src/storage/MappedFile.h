@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "storage/Journal.h"
 
 namespace ravo {
 
@@ -52,13 +52,22 @@ class TMappedFile {
   // gives back when they were not used). Changes none of the file's bytes.
   void RequireRoom(int64_t bytes);
 
-  // From here on a write first keeps the bytes it covers (each piece of the file once), so that
-  // RollBack can give the file back what it holds now without a copy of the whole file; the
-  // record never outgrows the file. A second call starts afresh.
-  void BeginUndoRecord();
-  // Gives the file back the bytes and size it had at BeginUndoRecord: a change that failed
-  // part-way is undone without needing disk space (the bytes go over the file's own blocks).
-  void RollBack();
+  // From now on every change first saves what it overwrites in `journal` (none: nothing is
+  // saved). The journal must outlive its use here.
+  void JournalTo(TJournal* journal) { journal_ = journal; }
+  // Makes the file's bytes durable (fdatasync); raises EInOutError naming the file on failure.
+  void SyncData();
+  // Puts back what a unit overwrote and gives the file its size before the unit, through Write
+  // and Resize (so that the journal, if any, saves what this overwrites in turn).
+  void Restore(const TBeforeImage& image);
+  // A file open read-only is from now on read as though `image` had been put back, the file
+  // itself staying as it is (its bytes are copied into memory).
+  void ShowRestored(const TBeforeImage& image);
+  // Whether another open file description holds the one-writer lock on this read-only file.
+  bool HeldByWriter() const;
+
+  // The file's bytes.
+  std::string Contents() const;
 
  private:
   // Each gives 0 or the errno of the failure.
@@ -72,18 +81,10 @@ class TMappedFile {
   int64_t reservedEnd_ = 0;  // disk blocks are set aside up to here
   uint8_t* map_ = nullptr;
   int64_t mapped_ = 0;
+  bool showing_ = false;  // map_ points at shown_, the bytes ShowRestored made
+  std::string shown_;
+  TJournal* journal_ = nullptr;
   std::string path_;
-  // Keeps the recorded bytes of the chunks that [begin, end) touches and that are not kept yet.
-  void KeepForRollBack(int64_t begin, int64_t end);
-  void ForgetKeptChunks();
-
-  bool recording_ = false;
-  int64_t recordedSize_ = 0;
-  // The kept chunks, in the order kept: (position, length) in undoRanges_, their bytes one after
-  // another in undoBytes_; kept_ marks them by chunk number.
-  std::vector<std::pair<int64_t, int64_t>> undoRanges_;
-  std::string undoBytes_;
-  std::vector<bool> kept_;
 };
 
 }  // namespace ravo

@@ -8,6 +8,19 @@ namespace ravo {
 TThesaur::TThesaur(const std::string& baseName, TPrompter& prompter,
                    const TAncillaryLists& wordLists, TIDBAccess access, TIDBIndexing indexing)
     : TIDB(ThesaurusFileName(baseName), prompter, indexing, access), wordLists_(wordLists) {
+  ReadSettings();
+}
+
+void TThesaur::ReadSettings() {
+  ArrowStyles.clear();
+  Linktypes.clear();
+  Weights.clear();
+  CompoundReciprocals.clear();
+  Incompatibles.clear();
+  KeywordLinktype = 0;
+  KeywordSuffix = 0;
+  PluralsSeparately = 0;
+  TransformRules.clear();
   LoadLinktypes();
   LoadPairs(thekeys::kWeights, Weights);
   LoadKeywordSettings();

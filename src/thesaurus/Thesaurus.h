@@ -63,6 +63,10 @@ class TThesaur : public TIDB {
   uint8_t PluralsSeparately = 0;     // 1 = plurals are standardized separately
   TTraRuleList TransformRules;       // in stored order
 
+  // Reads the settings above from the file afresh, as opening does (after its bytes were put
+  // back, for instance).
+  void ReadSettings();
+
   // ---- The current report format (not loaded on opening: empty, Levels 1). ----
   TSortedIntList Excluders{10, 10};
   TSortedIntList Followed{10, 10};

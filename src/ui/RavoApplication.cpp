@@ -46,7 +46,13 @@ void TRavoApplication::ReportError(const std::exception& error) {
 
 bool TRavoApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  ++eventDepth_;
+  if (++eventDepth_ == 1) {
+    try {
+      emit CommandStarted();
+    } catch (const std::exception& error) {
+      ReportError(error);
+    }
+  }
   try {
     handled = QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

@@ -44,13 +44,16 @@ class TRavoApplication : public QApplication {
   // cleanups for exceptions, so one that unwinds through them (a slot called from a widget's
   // event code) leaks what they held; commands are connected through Guarded instead.
   // Every command, whatever started it (a key, a click, a menu, a remote call), runs inside one
-  // event of the loop: when that outermost event is over, CommandFinished is emitted.
+  // event of the loop: CommandStarted is emitted before that outermost event is delivered and
+  // CommandFinished when it is over.
   bool notify(QObject* receiver, QEvent* event) override;
 
  signals:
   // The event in which a command may have run is over, as are the modal loops it opened; what
   // the command changed is to be complete in the file now. Receivers connect through Guarded.
   void CommandFinished();
+  // An outermost event, in which a command may run, is about to be delivered.
+  void CommandStarted();
 
  private:
   static TRavoApplication* instance_;

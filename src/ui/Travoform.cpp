@@ -136,11 +136,12 @@ Travoform::Travoform(TRavoWindows& windows, TQtPrompter& prompter, const TAncill
   ShowCaption();
   ApplyAvailability();
 
-  // The file is complete between commands: the write a command leaves pending ends with it, with
-  // the bytes the next move would have written.
-  connect(&TRavoApplication::Instance(), &TRavoApplication::CommandFinished, this, Guarded([this] {
-    if (thesaurus_) thesaurus_->Flush();
-  }));
+  // The file is complete between commands: each command is one unit of the thesaurus, whose
+  // pending write ends with it.
+  connect(&TRavoApplication::Instance(), &TRavoApplication::CommandStarted, this,
+          Guarded([this] { BeginCommand(); }));
+  connect(&TRavoApplication::Instance(), &TRavoApplication::CommandFinished, this,
+          Guarded([this] { EndCommand(); }));
 }
 
 Travoform::~Travoform() {
@@ -307,6 +308,7 @@ void Travoform::OpenThesaurus(const std::string& path) {
 
 void Travoform::CloseThesaurus() {
   thesaurus_.reset();
+  undo_.Clear();
   // Nothing of the freed thesaurus stays on show.
   TermsPage.clear();
   RefList.clear();

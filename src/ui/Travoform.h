@@ -12,6 +12,7 @@
 #include "thesaurus/Thesaurus.h"
 #include "ui/RavoWindows.h"
 #include "ui/RemoteMessages.h"
+#include "ui/UndoList.h"
 
 class QAction;
 class QFileDialog;
@@ -97,6 +98,9 @@ class Travoform : public QMainWindow {
   // The Pack command: frees the thesaurus, packs its file in the maintenance window and opens it
   // again.
   void Pack1Click();
+  // Edit > Undo: puts back what the newest command of this session overwrote and shows the
+  // thesaurus as it was before it.
+  void Undo1Click();
 
   // ---- Controls, named as the commands and tests know them. ----
   QWidget* const TopPanel;
@@ -140,6 +144,11 @@ class Travoform : public QMainWindow {
   // Enables every menu, item and control after the state of the thesaurus.
   void ApplyAvailability();
   void RunRemoteAction(TRemoteAction action);
+  // Each outermost event is a unit of the open thesaurus; the one that changed it is kept for
+  // Undo under the name of the command that ran in it.
+  void BeginCommand();
+  void EndCommand();
+  void ShowUndoItem();
 
   // Browsing.
   void ListClick();
@@ -168,7 +177,11 @@ class Travoform : public QMainWindow {
   const TAncillaryLists& wordLists_;
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
-  int wheelRest_ = 0;  // a part notch of a high-resolution wheel, kept for the next turn
+  TUndoList undo_;
+  QAction* undoItem_ = nullptr;  // Edit > Undo, whose caption names the command
+  std::string commandText_;      // the menu caption of the command running now
+  bool undoing_ = false;         // the command running now is Undo, which is not kept
+  int wheelRest_ = 0;            // a part notch of a high-resolution wheel, kept for the next turn
 };
 
 }  // namespace ravo

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -22,6 +23,7 @@
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheTxtForm.h"
 
@@ -45,7 +47,10 @@ QAction* Travoform::AddItem(QMenu* menu, const char* name, const char* caption,
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
   items_.push_back({action, command ? level : TAvailability::Later});
-  if (command) connect(action, &QAction::triggered, this, Guarded(std::move(command)));
+  if (!command) return action;
+  connect(action, &QAction::triggered, this,
+          [this, action] { commandText_ = ToCp1252(action->text()); });
+  connect(action, &QAction::triggered, this, Guarded(std::move(command)));
   return action;
 }
 
@@ -95,6 +100,9 @@ void Travoform::BuildMainMenu() {
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   items_.push_back({edit->menuAction(), A::Open});
+  undoItem_ =
+      AddItem(edit, "Undo1", "&Undo", Ctrl(Qt::Key_Z), A::Writable, [this] { Undo1Click(); });
+  edit->addSeparator();
   AddItem(edit, "Copyterm1", "Copy term", Ctrl(Qt::Key_F), A::Open,
           [this] { CopyTermCommand(*this); });
   AddItem(edit, "Delete1", "&Delete", QKeySequence(Qt::Key_Delete), A::Writable,
@@ -223,7 +231,10 @@ void Travoform::BuildPopupMenus() {
           A::Open, [this] { ReferencesForTerm(false); });
   AddItem(TermsPopupMenu, "Seekterm1", "&Seek term", none, A::Open, [this] { SeekTerm(); });
 
-  connect(LinkButton, &QPushButton::clicked, this, Guarded([this] { LinkCommand(*this); }));
+  connect(LinkButton, &QPushButton::clicked, this, Guarded([this] {
+            commandText_ = "Link";
+            LinkCommand(*this);
+          }));
 }
 
 bool Travoform::Meets(TAvailability level) const {
@@ -249,6 +260,47 @@ void Travoform::ApplyAvailability() {
     control->setEnabled(IsOpen());
   LinkPanel->setEnabled(IsWritable());
   LinktypeMnemEdit->setEnabled(CurrentLinktype() != 0 && IsWritable());
+  ShowUndoItem();
+}
+
+// ---- Units and Undo -------------------------------------------------------------------------
+
+void Travoform::BeginCommand() {
+  commandText_.clear();
+  undoing_ = false;
+  if (IsWritable()) thesaurus_->BeginUnit();
+}
+
+void Travoform::EndCommand() {
+  if (!thesaurus_) return;
+  TBeforeImage image = thesaurus_->EndUnit();
+  if (!undoing_ && IsWritable()) undo_.Push(commandText_, std::move(image));
+  undoing_ = false;
+  ShowUndoItem();
+}
+
+void Travoform::ShowUndoItem() {
+  // Also while a box is being taken down, when looking the item up among the children could
+  // meet a half-destroyed one.
+  undoItem_->setText(QStringLiteral("&") + FromCp1252(undo_.Caption()));
+  undoItem_->setEnabled(IsWritable() && !undo_.Empty());
+}
+
+// The settings, the terms list and the heading's references are read back, as after a command.
+void Travoform::Undo1Click() {
+  if (!IsWritable() || undo_.Empty()) return;
+  undoing_ = true;
+  undo_.UndoLast(*thesaurus_);
+  thesaurus_->ReadSettings();
+  {
+    // The mnemonic shown is the file's again; showing it must not store it anew.
+    const QSignalBlocker quiet(LinktypeMnemEdit);
+    LinktypeSpinEditChange();
+  }
+  FillTermsList();
+  ShowReferences();
+  RefreshPreview();
+  ShowUndoItem();
 }
 
 }  // namespace ravo

@@ -191,7 +191,7 @@ TEST_F(IDBSafetyTest, UndoUnitGivesBackTheFileAsTheUnitBeganAndDropsThePendingWr
   // A later unit keeps what was done before it began and undoes only its own changes.
   db.BeginUnit();
   Put(db, "DATE", "brown");
-  db.Flush();
+  db.EndUnit();
   db.BeginUnit();
   db.EraseKey("BANANA");
   Put(db, "EGG", PatternData(5000));
@@ -244,9 +244,9 @@ TEST_F(IDBSafetyTest, AFullDiskIsAnErrorNamingTheFileAndTheReasonNeverASignal) {
                                        });
                                      }),
             kRaisedAsExpected);
-  EXPECT_EQ(Contents().size(), before.size()) << "a failed growth keeps the file's size";
+  EXPECT_EQ(Contents(), before) << "a failed growth undoes its unit";
   TIDB& db = Open();
-  EXPECT_EQ(WalkForward(db).size(), 4u);  // the new key may stay, without its data
+  EXPECT_EQ(WalkForward(db).size(), 3u);
   ASSERT_TRUE(db.FindKey("BANANA"));
   EXPECT_EQ(ReadAll(db), PatternData(700));
   Close();
