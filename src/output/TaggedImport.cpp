@@ -99,9 +99,12 @@ bool ImportTaggedText(TThesaur& thesaurus, const TTaggedTextOptions& options, TP
     prompter.Message(TMsgKind::Error, "", "Could not open file " + options.Path, TMsgButtons::OK);
     return false;
   }
-  TTaggedImporter importer(thesaurus, options, ask, recorded);
-  ReadWithProgress(lines, prompter, [&](std::string_view line) { return importer.Line(line); });
-  importer.End();
+  // The whole import is one unit: all of it reaches the file, or none.
+  AsOneUnit(thesaurus, [&] {
+    TTaggedImporter importer(thesaurus, options, ask, recorded);
+    ReadWithProgress(lines, prompter, [&](std::string_view line) { return importer.Line(line); });
+    importer.End();
+  });
   return true;
 }
 

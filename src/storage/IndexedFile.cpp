@@ -1144,4 +1144,15 @@ void TIDB::SetFreeNext(int32_t pos, int32_t next) {
   WriteBytes(pos, bytes, 4);
 }
 
+void AsOneUnit(TIDB& db, const std::function<void()>& change) {
+  db.BeginUnit();
+  try {
+    change();
+  } catch (...) {
+    db.UndoUnit();
+    throw;
+  }
+  db.EndUnit();
+}
+
 }  // namespace ravo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -274,5 +275,8 @@ class TIDB {
   // satisfies it, so that first fit need not walk the small pieces at the front again.
   std::map<int32_t, int32_t> allocationCursors_;
 };
+
+// Runs `change` as one unit of `db`: ended when it returns, undone when it throws.
+void AsOneUnit(TIDB& db, const std::function<void()>& change);
 
 }  // namespace ravo

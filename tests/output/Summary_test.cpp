@@ -71,11 +71,13 @@ TEST_F(SummaryTest, CountsKeywordEntriesWithTheirFinalByte) {
 TEST_F(SummaryTest, AddsLongHeadingsOfAManyTermThesaurus) {
   auto th = OpenFixture();
   const int kTerms = 40000;
-  for (int i = 0; i < kTerms; ++i) {
-    std::string term = std::to_string(100000 + i);
-    term.resize(241, 'X');
-    th->AddTerm(term);
-  }
+  AsOneUnit(*th, [&] {
+    for (int i = 0; i < kTerms; ++i) {
+      std::string term = std::to_string(100000 + i);
+      term.resize(241, 'X');
+      th->AddTerm(term);
+    }
+  });
   EXPECT_EQ(Figures(*th)[3],
             "Term length: mean, 241.00; standard deviation, 0.00; minimum, 241; maximum, 241");
 }
