@@ -70,6 +70,13 @@ std::string TArgs::Value(const std::string& name, const std::string& fallback) c
   return fallback;
 }
 
+std::vector<std::string> TArgs::Values(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const auto& [option, value] : options_)
+    if (option == name) values.push_back(value);
+  return values;
+}
+
 std::vector<TRegisteredGroup>& RegisteredGroups() {
   static std::vector<TRegisteredGroup> groups;
   return groups;

@@ -21,6 +21,8 @@ class TArgs {
   bool Has(const std::string& name) const;
   // The value of a valued option, or `fallback` when it was not given.
   std::string Value(const std::string& name, const std::string& fallback = "") const;
+  // Every value of an option that may be given more than once, in the order given.
+  std::vector<std::string> Values(const std::string& name) const;
   // Unknown flags and valued options without a value; empty when the line is well formed.
   const std::string& Error() const { return error_; }
 

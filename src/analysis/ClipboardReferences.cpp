@@ -43,15 +43,14 @@ std::string ClipboardReferences(TThesaur& thesaurus, std::string_view text) {
   return out;
 }
 
-std::string EnrichWeightedStems(TExplosion& explosion, TThesaur& thesaurus,
-                                std::string_view text) {
+std::string EnrichWeightedStems(TExplosion& explosion, TThesaur& thesaurus, std::string_view text) {
   std::vector<TWeightedStem> stems;
   for (const std::string& line : SplitTextLines(UpperAscii(text))) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    stems.push_back({line.substr(tab + 1),
-                     {StemWeight(std::string_view(line).substr(0, tab)),
-                      static_cast<int16_t>(stems.size())}});
+    stems.push_back(
+        {line.substr(tab + 1),
+         {StemWeight(std::string_view(line).substr(0, tab)), static_cast<int16_t>(stems.size())}});
   }
   explosion.SeedFromStems(thesaurus, stems);
   explosion.SpreadActivation(thesaurus);

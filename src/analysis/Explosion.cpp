@@ -104,9 +104,9 @@ void TExplosion::SeedFromStems(TThesaur& thesaurus, const std::vector<TWeightedS
       SplitWords(term, words);
       std::set<std::string> termStems;
       StemWords(words, termStems, suffixes);
-      const int32_t matches = static_cast<int32_t>(std::count_if(
-          stems.begin(), stems.end(),
-          [&](const TWeightedStem& stem) { return termStems.contains(stem.Stem); }));
+      const int32_t matches = static_cast<int32_t>(
+          std::count_if(stems.begin(), stems.end(),
+                        [&](const TWeightedStem& stem) { return termStems.contains(stem.Stem); }));
       int32_t score = matches * seed.Pair.First;
       if (score > 100) {
         score = 100;
@@ -154,7 +154,8 @@ bool TExplosion::ExplodeHeadingForGraphic(TThesaur& thesaurus, const std::string
     prompter_.Message(TMsgKind::Warning, "", "No heading term to start from", TMsgButtons::OK);
     return false;
   }
-  PropagationThreshold = static_cast<int>(int64_t{ExplosionThreshold} * ExplosionThreshold / 100 + 1);
+  PropagationThreshold =
+      static_cast<int>(int64_t{ExplosionThreshold} * ExplosionThreshold / 100 + 1);
   const int earlierLimit = ActivationLimit;
   ActivationLimit = 100;
   if (selectiveNodes && *selectiveNodes < ActivationLimit) ActivationLimit = *selectiveNodes;

@@ -10,7 +10,9 @@ namespace {
 // The first key that term listings show; the settings keys sort before it.
 constexpr std::string_view kFirstTermKey = " ";
 
-bool IsTermKey(std::string_view key) { return !key.empty() && key >= kFirstTermKey; }
+bool IsTermKey(std::string_view key) {
+  return !key.empty() && key >= kFirstTermKey;
+}
 
 // The greatest live term key at most `bound`, or nothing.
 std::optional<std::string> GreatestLiveKeyAtMost(TThesaur& thesaurus, std::string_view bound) {

@@ -13,8 +13,7 @@ namespace ravo {
 // Appends every live term key (one with data, not a settings key) that begins with `prefix`, in
 // key order. Settings keys would be read as links, and deleted terms would come back in results
 // until the file is packed, so both are left out; an empty prefix lists every live term.
-void ListLivePrefixed(TThesaur& thesaurus, std::string_view prefix,
-                      std::vector<std::string>& list);
+void ListLivePrefixed(TThesaur& thesaurus, std::string_view prefix, std::vector<std::string>& list);
 
 // Positions on `term` and tells whether it is a live term key (found, with data).
 bool FindLiveTerm(TThesaur& thesaurus, std::string_view term);

@@ -111,8 +111,7 @@ void CheckNotes(TThesaur& thesaurus, TSpeller& speller, TPrompter& prompter) {
       for (const TStringPair& link : links) {
         const int16_t linktype = link.Pair.First;
         // Keyword links point at terms: "correcting" one would leave an entry pointing nowhere.
-        if (thesaurus.Reciprocal(linktype) != 0 || linktype == thesaurus.KeywordLinktype)
-          continue;
+        if (thesaurus.Reciprocal(linktype) != 0 || linktype == thesaurus.KeywordLinktype) continue;
         if (!CheckOne(speller, prompter, link.Text)) {
           cancelled = speller.ResultCode() == kSpellCancelled;
           if (cancelled) break;

@@ -5,12 +5,20 @@ namespace ravo {
 
 bool IsSpellingLetter(char c) {
   const auto byte = static_cast<unsigned char>(c);
-  if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-      (byte >= 'a' && byte <= 'z'))
+  if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
     return true;
   switch (byte) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
       return true;
     default:
       return byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
@@ -37,9 +45,9 @@ void TSpeller::CheckText(const std::string& text) {
       continue;
     }
     const std::size_t start = i;
-    while (i < text_.size() && (IsSpellingLetter(text_[i]) ||
-                                (text_[i] == '\'' && i + 1 < text_.size() &&
-                                 IsSpellingLetter(text_[i + 1]))))
+    while (i < text_.size() &&
+           (IsSpellingLetter(text_[i]) ||
+            (text_[i] == '\'' && i + 1 < text_.size() && IsSpellingLetter(text_[i + 1]))))
       ++i;
     const std::string word = text_.substr(start, i - start);
     if (ignoredAll_.contains(word)) continue;

@@ -59,9 +59,7 @@ class TStandardizer {
   }
 
  private:
-  std::size_t SpanEnd() const {
-    return pending_.size() > 1 ? pending_[1].Start : buffer_.size();
-  }
+  std::size_t SpanEnd() const { return pending_.size() > 1 ? pending_[1].Start : buffer_.size(); }
 
   // The greatest live key beginning with `key` whose plural-stripped form begins the buffer.
   // Such a key is a beginning of the buffer, or (plurals folded) one followed by an S, so those

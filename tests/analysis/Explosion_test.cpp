@@ -60,8 +60,8 @@ TEST_F(ExplosionTest, TwoSourcesCombineAndNegativeWeightsInhibit) {
   th_->SetWeight(kUSE, -50);
   th_->SetWeight(kNT, 60);
   Link(kNT, "X", "Y");
-  Link(kUSE, "X", "Z");   // Z enters at 0 * 50 / 100 and is dropped
-  Link(kUSE, "Y", "Q");   // Q is new: 0
+  Link(kUSE, "X", "Z");  // Z enters at 0 * 50 / 100 and is dropped
+  Link(kUSE, "Y", "Q");  // Q is new: 0
   Explode("X");
   EXPECT_EQ(Rows(), Strings({"100 X", "60 Y"}));
   // A weight of 60 reached by -50 becomes 60 * 50 / 100.

@@ -86,8 +86,8 @@ TEST_F(SpellCheckTest, CorrectionThatCannotBeATermIsRefusedAndKept) {
     CheckHeadings(*th_, *speller_, prompter_, headTerm);
     EXPECT_EQ(Links(*th_, "CATT"), Strings({"3:MOUSE"}));
     EXPECT_EQ(prompter_.Messages().front(),
-              std::string("message Error||The corrected heading cannot be a term: ") +
-                  replacement + "|OK");
+              std::string("message Error||The corrected heading cannot be a term: ") + replacement +
+                  "|OK");
   }
 }
 
@@ -104,8 +104,7 @@ TEST_F(SpellCheckTest, NotesKeepCaseAndLinktypeAndCancelStopsAfterTheTerm) {
   CheckNotes(*th_, *speller_, prompter_);
   EXPECT_EQ(Links(*th_, "A TERM"), Strings({"9:The cat purr", "10:Cats purr"}));
   EXPECT_EQ(Links(*th_, "C TERM"), Strings({"9:dogg"}));
-  EXPECT_EQ(dialog_.Asked,
-            Strings({"The catt purrs|catt", "The cat purrs|purrs", "dogg|dogg"}));
+  EXPECT_EQ(dialog_.Asked, Strings({"The catt purrs|catt", "The cat purrs|purrs", "dogg|dogg"}));
   EXPECT_EQ(prompter_.Messages(),
             Strings({"message Information||Spell check complete.\r Notes checked: 2.\r "
                      "Notes replaced: 1.|OK"}));

@@ -44,7 +44,10 @@ TEST_F(StandardizeTest, WorkedExamples) {
       {"x a b c d e f g", "x seven"},
       {"4wd or 4 wd", "four wheel drive or 4 wd"},
       {"cat\r\ncar\tCAT\n", "feline\r\nautomobilevehicle\tFeline\n"},
-      {"caf\xE9 cat\xE9" "cat", "caf\xE9 feline\xE9" "feline"},  // é separates words
+      {"caf\xE9 cat\xE9"
+       "cat",
+       "caf\xE9 feline\xE9"
+       "feline"},  // é separates words
       {"catalogue category", "catalogue category"},
   };
   for (const auto& c : cases) EXPECT_EQ(Standardize(c.text), c.expected) << c.text;
@@ -74,8 +77,7 @@ TEST_F(StandardizeTest, ThresholdPrompt) {
     EXPECT_EQ(PromptThreshold(prompter_, kStandardizationThresholdCaption, 95), c.expected)
         << c.typed;
   }
-  EXPECT_EQ(prompter_.Messages(),
-            Strings({"message Error||'' is not a valid integer value|OK"}));
+  EXPECT_EQ(prompter_.Messages(), Strings({"message Error||'' is not a valid integer value|OK"}));
   EXPECT_EQ(PromptThreshold(prompter_, kStandardizationThresholdCaption, 95), 95);  // cancelled
 }
 
@@ -91,8 +93,7 @@ TEST_F(StandardizeTest, SuggestTermsTalliesLongestPhrases) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"information retrieval systems",
-       "INFORMATION RETRIEVAL SYSTEM\t1\r\nRETRIEVAL\t1\r\n"},
+      {"information retrieval systems", "INFORMATION RETRIEVAL SYSTEM\t1\r\nRETRIEVAL\t1\r\n"},
       {"tv and telly", "TELEVISION\t2\r\n"},
       {"the cat", "FELINE\t1\r\n"},  // THE is a stop word, so THE CAT is never tried
       {"", ""},
