@@ -14,19 +14,6 @@ bool IsTermKey(std::string_view key) {
   return !key.empty() && key >= kFirstTermKey;
 }
 
-// The greatest live term key at most `bound`, or nothing.
-std::optional<std::string> GreatestLiveKeyAtMost(TThesaur& thesaurus, std::string_view bound) {
-  // Not found: positioned on the next key above the bound, or past the last key; either way the
-  // key before is the first to look at.
-  bool onKey = thesaurus.FindKey(bound) || thesaurus.PrevKey();
-  for (; onKey; onKey = thesaurus.PrevKey()) {
-    std::string key = thesaurus.GetKey();
-    if (!IsTermKey(key)) return std::nullopt;
-    if (key <= bound && !thesaurus.NoData()) return key;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void ListLivePrefixed(TThesaur& thesaurus, std::string_view prefix,
@@ -37,6 +24,28 @@ void ListLivePrefixed(TThesaur& thesaurus, std::string_view prefix,
     if (!thesaurus.NoData()) list.push_back(std::move(key));
     if (!thesaurus.NextKey()) break;
   }
+}
+
+bool BeginsLiveKey(TThesaur& thesaurus, std::string_view prefix) {
+  thesaurus.FindKey(std::max(prefix, kFirstTermKey));
+  for (std::string key = thesaurus.GetKey(); !key.empty() && key.starts_with(prefix);
+       key = thesaurus.GetKey()) {
+    if (!thesaurus.NoData()) return true;
+    if (!thesaurus.NextKey()) break;
+  }
+  return false;
+}
+
+std::optional<std::string> GreatestLiveKeyAtMost(TThesaur& thesaurus, std::string_view bound) {
+  // Not found: positioned on the next key above the bound, or past the last key; either way the
+  // key before is the first to look at.
+  bool onKey = thesaurus.FindKey(bound) || thesaurus.PrevKey();
+  for (; onKey; onKey = thesaurus.PrevKey()) {
+    std::string key = thesaurus.GetKey();
+    if (!IsTermKey(key)) return std::nullopt;
+    if (key <= bound && !thesaurus.NoData()) return key;
+  }
+  return std::nullopt;
 }
 
 bool FindLiveTerm(TThesaur& thesaurus, std::string_view term) {
@@ -57,27 +66,6 @@ std::optional<std::string> FirstLiveKeyAmong(TThesaur& thesaurus,
     const std::string landed = thesaurus.GetKey();
     if (landed.empty()) return std::nullopt;
     next = std::lower_bound(next + 1, candidates.end(), landed);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> LastLiveKeyAmong(TThesaur& thesaurus,
-                                            const std::vector<std::string>& candidates) {
-  auto end = candidates.end();
-  while (end != candidates.begin() && *(end - 1) >= kFirstTermKey) {
-    const std::string& bound = *(end - 1);
-    if (bound.size() > 255) {
-      --end;
-      continue;
-    }
-    const std::optional<std::string> key = GreatestLiveKeyAtMost(thesaurus, bound);
-    if (!key || *key < candidates.front()) return std::nullopt;
-    // Every candidate above the key found is not a live key; go on below it.
-    end = std::upper_bound(candidates.begin(), end, *key);
-    if (end != candidates.begin() && *(end - 1) == *key) {
-      thesaurus.FindKey(*key);
-      return key;
-    }
   }
   return std::nullopt;
 }

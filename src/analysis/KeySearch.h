@@ -15,16 +15,20 @@ namespace ravo {
 // until the file is packed, so both are left out; an empty prefix lists every live term.
 void ListLivePrefixed(TThesaur& thesaurus, std::string_view prefix, std::vector<std::string>& list);
 
+// Whether some live term key begins with `prefix` (an empty prefix: any live term).
+bool BeginsLiveKey(TThesaur& thesaurus, std::string_view prefix);
+
 // Positions on `term` and tells whether it is a live term key (found, with data).
 bool FindLiveTerm(TThesaur& thesaurus, std::string_view term);
 
-// The first (or last) of `candidates`, sorted ascending without duplicates, that is a live term
-// key; nothing when none is. Each seek skips every candidate up to the key it lands on, so the
-// cost follows the keys near the candidates, not the number of keys they share a prefix with.
-// Leaves the thesaurus positioned on the key found.
+// The first of `candidates`, sorted ascending without duplicates, that is a live term key;
+// nothing when none is. Each seek skips every candidate up to the key it lands on, so the cost
+// follows the keys near the candidates, not the number of keys they share a prefix with. Leaves
+// the thesaurus positioned on the key found.
 std::optional<std::string> FirstLiveKeyAmong(TThesaur& thesaurus,
                                              const std::vector<std::string>& candidates);
-std::optional<std::string> LastLiveKeyAmong(TThesaur& thesaurus,
-                                            const std::vector<std::string>& candidates);
+
+// The greatest live term key at most `bound` in byte order, or nothing.
+std::optional<std::string> GreatestLiveKeyAtMost(TThesaur& thesaurus, std::string_view bound);
 
 }  // namespace ravo

@@ -29,6 +29,70 @@ std::string Capitalised(std::string_view term) {
   return out;
 }
 
+// Keys sort by unsigned bytes.
+unsigned char Byte(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+// A beginning of the buffer, of `Length` bytes, followed by an S when `Plural`.
+struct TCandidate {
+  std::size_t Length;
+  bool Plural;
+};
+
+// The candidates of one standardizing step: the beginnings B(d) of the buffer, up to `longest`
+// bytes, and (plurals folded) each followed by an S, no longer than a term. In byte order they
+// form a path with a branch at each depth: B(d) + S sorts above every longer beginning when the
+// buffer's byte at d sorts below S, below them when it sorts above S, and is B(d + 1) at S.
+class TCandidates {
+ public:
+  TCandidates(std::string_view buffer, bool plurals)
+      : buffer_(buffer), longest_(std::min(buffer.size(), kLongestTerm)), plurals_(plurals) {}
+
+  // The greatest candidate of at least `depth` bytes before its S.
+  TCandidate GreatestFrom(std::size_t depth) const {
+    for (std::size_t d = depth; d < longest_; ++d)
+      if (plurals_ && Byte(buffer_[d]) < 'S') return {d, true};
+    if (plurals_ && longest_ < kLongestTerm) return {longest_, true};
+    return {longest_, false};
+  }
+
+  bool Contains(std::string_view key) const {
+    if (key.size() <= longest_ && buffer_.starts_with(key)) return true;
+    return plurals_ && !key.empty() && key.back() == 'S' && key.size() - 1 <= longest_ &&
+           buffer_.starts_with(key.substr(0, key.size() - 1));
+  }
+
+  // The greatest candidate below `key`, which is no candidate and begins with the buffer's first
+  // `least` bytes; nothing when there is none that long.
+  std::optional<TCandidate> GreatestBelow(std::string_view key, std::size_t least) const {
+    std::size_t common = 0;
+    while (common < longest_ && common < key.size() && buffer_[common] == key[common]) ++common;
+    // B(common) is a beginning of the key, so the key is longer.
+    const bool pluralBelow =
+        plurals_ && common + 1 <= kLongestTerm &&
+        (Byte(key[common]) > 'S' || (key[common] == 'S' && key.size() > common + 1));
+    if (common < longest_ && Byte(buffer_[common]) < Byte(key[common])) {
+      // Every longer candidate sorts below the key.
+      if (Byte(buffer_[common]) < 'S' && pluralBelow) return TCandidate{common, true};
+      return GreatestFrom(common + 1);
+    }
+    if (pluralBelow) return TCandidate{common, true};
+    if (common == 0 || common < least) return std::nullopt;
+    return TCandidate{common, false};
+  }
+
+  void Text(const TCandidate& candidate, std::string& out) const {
+    out.assign(buffer_.substr(0, candidate.Length));
+    if (candidate.Plural) out += 'S';
+  }
+
+ private:
+  std::string_view buffer_;
+  std::size_t longest_;
+  bool plurals_;
+};
+
 struct TPendingWord {
   bool Capitalised = false;
   std::size_t Start = 0;  // in the working buffer
@@ -61,23 +125,23 @@ class TStandardizer {
  private:
   std::size_t SpanEnd() const { return pending_.size() > 1 ? pending_[1].Start : buffer_.size(); }
 
-  // The greatest live key beginning with `key` whose plural-stripped form begins the buffer.
-  // Such a key is a beginning of the buffer, or (plurals folded) one followed by an S, so those
-  // few strings are the only candidates to look up.
+  // The greatest live key beginning with `key` whose plural-stripped form begins the buffer:
+  // a beginning of the buffer, or (plurals folded) one followed by an S. Each seek lands on the
+  // greatest live key at most a candidate; the next candidate to try is the greatest below it.
+  // Most words begin no key at all, and the first seek tells. Leaves the thesaurus positioned on
+  // the key found.
   std::optional<std::string> Candidate(const std::string& key) {
-    std::vector<std::string> candidates;
-    const std::size_t longest = std::min(buffer_.size(), kLongestTerm);
-    for (std::size_t length = 0; length <= longest; ++length) {
-      std::string prefix = buffer_.substr(0, length);
-      if (!thesaurus_.PluralsSeparately) {
-        std::string plural = prefix + "S";
-        if (plural.starts_with(key)) candidates.push_back(std::move(plural));
-      }
-      if (!prefix.empty() && prefix.starts_with(key)) candidates.push_back(std::move(prefix));
+    const TCandidates candidates(buffer_, thesaurus_.PluralsSeparately == 0);
+    std::optional<TCandidate> next = candidates.GreatestFrom(key.size());
+    std::string text;
+    while (next) {
+      candidates.Text(*next, text);
+      std::optional<std::string> found = GreatestLiveKeyAtMost(thesaurus_, text);
+      if (!found || !found->starts_with(key)) return std::nullopt;
+      if (candidates.Contains(*found)) return found;
+      next = candidates.GreatestBelow(*found, key.size());
     }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    return LastLiveKeyAmong(thesaurus_, candidates);
+    return std::nullopt;
   }
 
   void Step() {
@@ -89,7 +153,7 @@ class TStandardizer {
       std::size_t end = stripped.size();
       while (end < buffer_.size() && IsLetterOrDigit(buffer_[end])) ++end;
       const std::string extended = PluralStrip(thesaurus_, buffer_.substr(0, end));
-      if (stripped == extended && FindLiveTerm(thesaurus_, *candidate)) {
+      if (stripped == extended) {
         for (const std::string& target : StandardizingTargets(thesaurus_, threshold_)) {
           skip_ = extended.size();
           const std::string term = LowerAscii(PluralStrip(thesaurus_, target));

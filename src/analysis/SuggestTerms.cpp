@@ -53,6 +53,11 @@ class TSuggester {
     const std::vector<std::string>& suffixes = thesaurus_.WordLists().SuffixList;
     while (!phrase.empty()) {
       phrase = StripSuffix(phrase, suffixes);
+      // Most phrases begin no key at all: one seek tells.
+      if (!BeginsLiveKey(thesaurus_, phrase)) {
+        DropLastWord(phrase);
+        continue;
+      }
       // A key beginning with the phrase strips to it only when it is the phrase itself or the
       // phrase with one of the suffixes; the first of them in key order is the one counted.
       std::vector<std::string> candidates{phrase};
@@ -67,9 +72,14 @@ class TSuggester {
         ++tally_[targets.empty() ? *key : targets.front()];
         return;
       }
-      const std::size_t space = phrase.rfind(' ');
-      phrase.resize(space == std::string::npos ? 0 : space);
+      DropLastWord(phrase);
     }
+  }
+
+  // Drops the last word of `phrase` with the character before it.
+  static void DropLastWord(std::string& phrase) {
+    const std::size_t space = phrase.rfind(' ');
+    phrase.resize(space == std::string::npos ? 0 : space);
   }
 
   TThesaur& thesaurus_;

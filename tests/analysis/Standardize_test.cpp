@@ -22,6 +22,9 @@ class StandardizeTest : public AnalysisTest {
     Link(kUSE, "A B C D E F G H", "EIGHT");
     Link(kUSE, "4WD", "FOUR WHEEL DRIVE");
     th_->AddTerm("THE");
+    Link(kUSE, "LUMI", "LIGHT");
+    th_->AddTerm("LUMIX");
+    th_->AddTerm("LUMIA");
   }
   std::string Standardize(const std::string& text, int threshold = 95) {
     return StandardizeText(*th_, text, threshold);
@@ -49,6 +52,7 @@ TEST_F(StandardizeTest, WorkedExamples) {
        "caf\xE9 feline\xE9"
        "feline"},  // é separates words
       {"catalogue category", "catalogue category"},
+      {"lumi\xE8s lumix", "light\xE8s lumix"},  // bytes above 127 sort above every letter
   };
   for (const auto& c : cases) EXPECT_EQ(Standardize(c.text), c.expected) << c.text;
 }
