@@ -103,7 +103,7 @@ struct TPendingWord {
 class TStandardizer {
  public:
   TStandardizer(TThesaur& thesaurus, std::string_view text, int threshold)
-      : thesaurus_(thesaurus), text_(text), threshold_(threshold) {}
+      : thesaurus_(thesaurus), text_(text), links_(thesaurus, threshold) {}
 
   std::string Run() {
     const auto first = std::find_if(text_.begin(), text_.end(), IsLetterOrDigit);
@@ -154,7 +154,7 @@ class TStandardizer {
       while (end < buffer_.size() && IsLetterOrDigit(buffer_[end])) ++end;
       const std::string extended = PluralStrip(thesaurus_, buffer_.substr(0, end));
       if (stripped == extended) {
-        for (const std::string& target : StandardizingTargets(thesaurus_, threshold_)) {
+        for (const std::string& target : links_.Targets(*candidate)) {
           skip_ = extended.size();
           const std::string term = LowerAscii(PluralStrip(thesaurus_, target));
           result_ += pending_.front().Capitalised ? Capitalised(term) : term;
@@ -183,7 +183,7 @@ class TStandardizer {
 
   TThesaur& thesaurus_;
   std::string_view text_;
-  const int threshold_;
+  TStandardizingLinks links_;
   std::string result_;
   std::string buffer_;
   std::vector<TPendingWord> pending_;

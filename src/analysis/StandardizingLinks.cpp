@@ -1,15 +1,18 @@
-// Reading a term's standardizing links.
+// Reading terms' standardizing links, each term once.
 #include "analysis/StandardizingLinks.h"
 
 namespace ravo {
 
-std::vector<std::string> StandardizingTargets(TThesaur& thesaurus, int threshold) {
+const std::vector<std::string>& TStandardizingLinks::Targets(const std::string& term) {
+  auto [place, added] = targets_.try_emplace(term);
+  if (!added) return place->second;
+  thesaurus_.FindKey(term);
   TStringPairList links;
-  thesaurus.ReadLinks(links);
-  std::vector<std::string> targets;
+  thesaurus_.ReadLinks(links);
   for (TStringPair& link : links)
-    if (thesaurus.Weight(link.Pair.First) >= threshold) targets.push_back(std::move(link.Text));
-  return targets;
+    if (thesaurus_.Weight(link.Pair.First) >= threshold_)
+      place->second.push_back(std::move(link.Text));
+  return place->second;
 }
 
 }  // namespace ravo

@@ -21,7 +21,8 @@ constexpr std::size_t kPhraseBytes = 255;
 
 class TSuggester {
  public:
-  TSuggester(TThesaur& thesaurus, int threshold) : thesaurus_(thesaurus), threshold_(threshold) {
+  TSuggester(TThesaur& thesaurus, int threshold)
+      : thesaurus_(thesaurus), links_(thesaurus, threshold) {
     for (const std::string& line : thesaurus.WordLists().StopList)
       stopWords_.insert(UpperCase1252(line));
   }
@@ -68,7 +69,7 @@ class TSuggester {
       std::sort(candidates.begin(), candidates.end());
       candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
       if (const std::optional<std::string> key = FirstLiveKeyAmong(thesaurus_, candidates)) {
-        const std::vector<std::string> targets = StandardizingTargets(thesaurus_, threshold_);
+        const std::vector<std::string>& targets = links_.Targets(*key);
         ++tally_[targets.empty() ? *key : targets.front()];
         return;
       }
@@ -83,7 +84,7 @@ class TSuggester {
   }
 
   TThesaur& thesaurus_;
-  const int threshold_;
+  TStandardizingLinks links_;
   std::unordered_set<std::string> stopWords_;  // upper-cased as the window's words are
   std::deque<std::string> window_;
   std::map<std::string, int, TLessIgnoringCase> tally_;
