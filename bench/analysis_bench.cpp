@@ -162,7 +162,11 @@ void BM_ExplodeClipboard(benchmark::State& state) {
     explosion.ExplodeClipboard(Stw().Thesaurus(), kExplosionClipboard);
     benchmark::DoNotOptimize(explosion.RankedCount());
   }
-  if (explosion.RankedCount() < 100) state.SkipWithError("the explosion reached too little");
+  // The links passed show how far the pass went: about one per entry reached.
+  state.counters["ranked"] = static_cast<double>(explosion.RankedCount());
+  state.counters["links"] = static_cast<double>(explosion.LinkList().size());
+  if (explosion.LinkList().size() < kExplosionEntries)
+    state.SkipWithError("the explosion did not reach 1,000 entries");
 }
 
 void BM_BreadthFirstWalk(benchmark::State& state) {

@@ -116,6 +116,19 @@ TEST_F(AnalysisCommands, Refusals) {
   EXPECT_FALSE(std::filesystem::exists(Path("missing.the")));
 }
 
+TEST_F(AnalysisCommands, ReadOnlyFileIsAnalysedButNotSpellChecked) {
+  if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "no en_US";
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+  const Bytes before = ReadFileBytes(file_);
+  EXPECT_EQ(Ravo({"standardize", file_}, "cat").Out, "feline");
+  const TRun spell = Ravo({"spellcheck", file_, "--notes"});
+  EXPECT_EQ(spell.Status, 1);
+  EXPECT_EQ(spell.Err, "ravo: " + file_ + ": the file is read-only\n");
+  EXPECT_EQ(spell.Out, "");
+  EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed";
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+}
+
 TEST_F(AnalysisCommands, SpellCheckAnswersFromOptions) {
   if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "no en_US";
   ASSERT_EQ(Ravo({"add", file_, "ZEBRRA"}).Status, 0);
