@@ -384,12 +384,13 @@ void Travoform::RunRemoteAction(TRemoteAction action) {
     case TRemoteAction::EmptyClipboard:
       QApplication::clipboard()->setText(QString());
       return;
-    // The clipboard analysis commands and the graphic display are not in the program yet: their
-    // numbers are recognised and do nothing until those commands arrive.
     case TRemoteAction::EnrichWeightedStems:
     case TRemoteAction::ClipboardReferences:
     case TRemoteAction::Standardize:
     case TRemoteAction::SuggestTerms:
+      if (IsOpen()) RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      return;
+    // The graphic display is not in the program yet: its number is recognised and does nothing.
     case TRemoteAction::GraphicsTerm:
     case TRemoteAction::None:
       return;

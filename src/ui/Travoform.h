@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "thesaurus/Thesaurus.h"
+#include "ui/QtPrompter.h"
 #include "ui/RavoWindows.h"
 #include "ui/RemoteMessages.h"
+#include "ui/analysis/ClipboardAnalysis.h"
 
 class QAction;
 class QFileDialog;
@@ -58,6 +60,8 @@ class Travoform : public QMainWindow {
   void SetMnemonicText(const std::string& mnemonic);
   TRavoWindows& Windows() const { return windows_; }
   TQtPrompter& Prompter() const { return prompter_; }
+  // The explosion lists and the analysis settings of the program run.
+  TAnalysisState& Analysis() { return analysis_; }
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)
@@ -165,6 +169,7 @@ class Travoform : public QMainWindow {
   TRavoWindows& windows_;
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
+  TAnalysisState analysis_{prompter_};
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
   int wheelRest_ = 0;  // a part notch of a high-resolution wheel, kept for the next turn
