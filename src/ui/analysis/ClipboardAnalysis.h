@@ -2,6 +2,8 @@
 // and running a command on the system clipboard's text.
 #pragma once
 
+#include <string>
+
 #include "analysis/Explosion.h"
 #include "analysis/Standardize.h"
 #include "platform/Prompter.h"
@@ -17,6 +19,11 @@ struct TAnalysisState {
   TExplosion Explosion;
   int StandardizationThreshold = kDefaultStandardizationThreshold;
 };
+
+// The result of Enrich weighted stems, References, Standardize or Suggest terms (as `action`
+// names) on `text`; empty for other actions.
+std::string AnalyseText(TRemoteAction action, TThesaur& thesaurus, TAnalysisState& state,
+                        TPrompter& prompter, const std::string& text);
 
 // Runs Enrich weighted stems, References, Standardize or Suggest terms (as `action` names) on the
 // clipboard's text, which ends at its first zero byte as on Windows, and puts the result on the
