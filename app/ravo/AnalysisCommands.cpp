@@ -23,12 +23,15 @@ namespace ravo::cli {
 namespace {
 
 constexpr const char* kExplodeUsage =
-    "FILE TERM... [--threshold N] [--heading [--selective N]] [--show ranked|added|links]";
-constexpr const char* kTextUsage = "FILE [--threshold N]";
-constexpr const char* kReferencesUsage = "FILE";
-constexpr const char* kEnrichUsage = "FILE [--threshold N] [--propagation N]";
+    "FILE TERM... [--threshold N] [--heading [--selective N]] [--show ranked|added|links] "
+    "[--stoplist PATH] [--suffixes PATH]";
+constexpr const char* kTextUsage = "FILE [--threshold N] [--stoplist PATH] [--suffixes PATH]";
+constexpr const char* kReferencesUsage = "FILE [--stoplist PATH] [--suffixes PATH]";
+constexpr const char* kEnrichUsage =
+    "FILE [--threshold N] [--propagation N] [--stoplist PATH] [--suffixes PATH]";
 constexpr const char* kSpellUsage =
-    "FILE --headings|--notes [--dictionary BASE] [--change WORD=NEW]... [--cancel-at WORD]";
+    "FILE --headings|--notes [--dictionary BASE] [--change WORD=NEW]... [--cancel-at WORD] "
+    "[--stoplist PATH] [--suffixes PATH]";
 
 // Standard input as clipboard text in cp1252; nothing, after saying why, when it holds a zero
 // byte (the clipboard text would end there, silently dropping the rest).
