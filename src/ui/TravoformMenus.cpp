@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "analysis/ThresholdPrompts.h"
 #include "ui/EditCommands.h"
 #include "ui/FileCommands.h"
 #include "ui/RavoApplication.h"
@@ -109,10 +110,17 @@ void Travoform::BuildMainMenu() {
           [this] { ModifyHeadingCommand(*this); });
   edit->addSeparator();
   QMenu* windowsClipboard = AddSubmenu(edit, "Windowsclipboard1", "&Windows clipboard", A::Open);
-  AddItem(windowsClipboard, "References1", "&References", none, A::Open);
-  AddItem(windowsClipboard, "Enrichweightedstems1", "&Enrich weighted stems", none, A::Open);
-  AddItem(windowsClipboard, "Standardize1", "&Standardize", none, A::Open);
-  AddItem(windowsClipboard, "Suggestterms1", "Suggest terms", none, A::Open);
+  const auto onClipboard = [this](TRemoteAction action) {
+    return [this, action] { RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_); };
+  };
+  AddItem(windowsClipboard, "References1", "&References", none, A::Open,
+          onClipboard(TRemoteAction::ClipboardReferences));
+  AddItem(windowsClipboard, "Enrichweightedstems1", "&Enrich weighted stems", none, A::Open,
+          onClipboard(TRemoteAction::EnrichWeightedStems));
+  AddItem(windowsClipboard, "Standardize1", "&Standardize", none, A::Open,
+          onClipboard(TRemoteAction::Standardize));
+  AddItem(windowsClipboard, "Suggestterms1", "Suggest terms", none, A::Open,
+          onClipboard(TRemoteAction::SuggestTerms));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   items_.push_back({view->menuAction(), A::Open});
@@ -140,10 +148,23 @@ void Travoform::BuildMainMenu() {
 
   QMenu* other = bar->addMenu(QStringLiteral("&Other"));
   items_.push_back({other->menuAction(), A::Open});
-  AddItem(other, "Explosionthreshold1", "Explosion t&hreshold", Ctrl(Qt::Key_H), A::Open);
+  AddItem(other, "Explosionthreshold1", "Explosion t&hreshold", Ctrl(Qt::Key_H), A::Open, [this] {
+    int& threshold = analysis_.Explosion.ExplosionThreshold;
+    threshold = PromptThreshold(prompter_, kExplosionThresholdCaption, threshold);
+  });
   AddItem(other, "Standardizationthreshold1", "&Standardization threshold", Ctrl(Qt::Key_S),
-          A::Open);
-  AddItem(other, "Standardizepluralsseparately1", "Standardize plurals separately", none, A::Open)
+          A::Open, [this] {
+            int& threshold = analysis_.StandardizationThreshold;
+            threshold = PromptThreshold(prompter_, kStandardizationThresholdCaption, threshold);
+          });
+  // The check mark has already turned when the command runs.
+  AddItem(other, "Standardizepluralsseparately1", "Standardize plurals separately", none, A::Open,
+          [this] {
+            if (!IsOpen()) return;
+            thesaurus_->PluralsSeparately =
+                Item("Standardizepluralsseparately1")->isChecked() ? 1 : 0;
+            if (!thesaurus_->ReadOnly()) thesaurus_->SaveKeywordSettings();
+          })
       ->setCheckable(true);
   other->addSeparator();
   AddItem(other, "Definelinktype1", "Define &linktype", Ctrl(Qt::Key_L), A::Open, [this] {

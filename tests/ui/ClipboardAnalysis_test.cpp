@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -67,6 +68,48 @@ TEST_F(ClipboardAnalysis, EachRemoteNumberRunsItsCommandOnTheClipboardText) {
       main_.HandleCommand(c.number);
     EXPECT_EQ(Clipboard(), c.result) << c.number;
   }
+}
+
+TEST_F(ClipboardAnalysis, MenuCommandsThresholdPromptsAndPluralsSwitch) {
+  main_.OpenThesaurus(SamplePath());
+  const auto trigger = [this](const char* name) {
+    main_.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+  };
+  SetClipboard("Cats sat");
+  trigger("Standardize1");
+  EXPECT_EQ(Clipboard(), "Felines sat");
+
+  TQtPrompter::SetNextInput(QStringLiteral("x"));
+  TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+  trigger("Standardizationthreshold1");
+  ASSERT_EQ(TQtPrompter::ShownInputs().size(), 1u);
+  EXPECT_EQ(TQtPrompter::ShownInputs()[0].Caption, "Ravo32 standardization threshold");
+  EXPECT_EQ(TQtPrompter::ShownInputs()[0].Prompt, "Value:");
+  EXPECT_EQ(TQtPrompter::ShownInputs()[0].Value, "95");
+  EXPECT_EQ(TQtPrompter::ShownMessages().back().Text, "'x' is not a valid integer value");
+  for (const char* typed : {"300", "0"}) {
+    TQtPrompter::SetNextInput(QString::fromLatin1(typed));
+    trigger("Standardizationthreshold1");
+  }
+  EXPECT_EQ(main_.Analysis().StandardizationThreshold, 300);
+  SetClipboard("cat");
+  trigger("Standardize1");
+  EXPECT_EQ(Clipboard(), "cat");
+
+  TQtPrompter::SetNextInput(QStringLiteral("50"));
+  trigger("Explosionthreshold1");
+  EXPECT_EQ(TQtPrompter::ShownInputs().back().Caption, "Ravo32 explosion threshold");
+  EXPECT_EQ(TQtPrompter::ShownInputs().back().Value, "34");
+  EXPECT_EQ(main_.Analysis().Explosion.ExplosionThreshold, 50);
+
+  main_.Analysis().StandardizationThreshold = 95;
+  trigger("Standardizepluralsseparately1");
+  EXPECT_EQ(main_.Thesaurus()->PluralsSeparately, 1);
+  SetClipboard("cats");
+  trigger("Standardize1");
+  EXPECT_EQ(Clipboard(), "cats");
+  main_.OpenThesaurus(SamplePath());  // the switch was saved
+  EXPECT_EQ(main_.Thesaurus()->PluralsSeparately, 1);
 }
 
 TEST_F(ClipboardAnalysis, WithoutThesaurusOnlyReferencesAndSuggestEmptyTheClipboard) {
