@@ -69,8 +69,10 @@ QString TRavoDBusService::Analyse(TRemoteAction action, const QString& text) {
       sendErrorReply(QDBusError::Failed, QStringLiteral("No thesaurus is open"));
     return {};
   }
-  return FromCp1252(
-      AnalyseText(action, *thesaurus, main_.Analysis(), main_.Prompter(), ToCp1252(text)));
+  const std::string result =
+      AnalyseText(action, *thesaurus, main_.Analysis(), main_.Prompter(), ToCp1252(text));
+  main_.ExplosionChanged();
+  return FromCp1252(result);
 }
 
 QString TRavoDBusService::Standardize(const QString& text) {

@@ -388,7 +388,9 @@ void Travoform::RunRemoteAction(TRemoteAction action) {
     case TRemoteAction::ClipboardReferences:
     case TRemoteAction::Standardize:
     case TRemoteAction::SuggestTerms:
-      if (IsOpen()) RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      if (!IsOpen()) return;
+      RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      ExplosionChanged();
       return;
     // The graphic display is not in the program yet: its number is recognised and does nothing.
     case TRemoteAction::GraphicsTerm:

@@ -62,6 +62,10 @@ class Travoform : public QMainWindow {
   TQtPrompter& Prompter() const { return prompter_; }
   // The explosion lists and the analysis settings of the program run.
   TAnalysisState& Analysis() { return analysis_; }
+  // The explosion window shows a new result at once; Explode clipboard and View > Explosion
+  // bring it to the front.
+  void ExplosionChanged();
+  void ShowExplosionWindow();
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)

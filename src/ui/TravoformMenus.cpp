@@ -23,6 +23,7 @@
 #include "ui/TTheLtpForm.h"
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
+#include "ui/analysis/TTheExpForm.h"
 
 namespace ravo {
 
@@ -101,7 +102,13 @@ void Travoform::BuildMainMenu() {
   AddItem(edit, "Addterms1", "&Add term(s)", Shift(Qt::Key_F5), A::Writable,
           [this] { AddTermsCommand(*this); });
   AddItem(edit, "Link1", "&Link", Shift(Qt::Key_F6), A::Writable, [this] { LinkCommand(*this); });
-  AddItem(edit, "Explodeclipboard1", "&Explode clipboard", Shift(Qt::Key_F7), A::Open);
+  AddItem(edit, "Explodeclipboard1", "&Explode clipboard", Shift(Qt::Key_F7), A::Open, [this] {
+    analysis_.Explosion.ExplodeClipboard(*thesaurus_, windows_.TheClipForm
+                                                          ? windows_.TheClipForm->Items()
+                                                          : std::vector<std::string>{});
+    ExplosionChanged();
+    ShowExplosionWindow();
+  });
   AddItem(edit, "Modifyreferencenote1", "&Modify reference/note", Shift(Qt::Key_F8), A::Writable,
           [this] { ModifyReferenceNoteCommand(*this); });
   AddItem(edit, "Duplicatereferences1", "Duplicate &references", none, A::Writable,
@@ -111,7 +118,10 @@ void Travoform::BuildMainMenu() {
   edit->addSeparator();
   QMenu* windowsClipboard = AddSubmenu(edit, "Windowsclipboard1", "&Windows clipboard", A::Open);
   const auto onClipboard = [this](TRemoteAction action) {
-    return [this, action] { RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_); };
+    return [this, action] {
+      RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      ExplosionChanged();
+    };
   };
   AddItem(windowsClipboard, "References1", "&References", none, A::Open,
           onClipboard(TRemoteAction::ClipboardReferences));
@@ -135,7 +145,8 @@ void Travoform::BuildMainMenu() {
           [this] { TermsListBox->setFocus(); });
   AddItem(view, "Referencesforterm1", "&References for term", QKeySequence(Qt::Key_F6), A::Open,
           [this] { ReferencesForTerm(true); });
-  AddItem(view, "Explosion1", "&Explosion", QKeySequence(Qt::Key_F7), A::Open);
+  AddItem(view, "Explosion1", "&Explosion", QKeySequence(Qt::Key_F7), A::Open,
+          [this] { ShowExplosionWindow(); });
   AddItem(view, "Linktype1", "&Linktype", QKeySequence(Qt::Key_F9), A::Open,
           [this] { LinktypeSpinEdit->setFocus(); });
   view->addSeparator();
@@ -240,6 +251,17 @@ void Travoform::BuildPopupMenus() {
   AddItem(TermsPopupMenu, "Seekterm1", "&Seek term", none, A::Open, [this] { SeekTerm(); });
 
   connect(LinkButton, &QPushButton::clicked, this, Guarded([this] { LinkCommand(*this); }));
+}
+
+void Travoform::ExplosionChanged() {
+  if (windows_.TheExpForm) windows_.TheExpForm->Refresh();
+}
+
+void Travoform::ShowExplosionWindow() {
+  if (!windows_.TheExpForm) return;
+  windows_.TheExpForm->show();
+  windows_.TheExpForm->raise();
+  windows_.TheExpForm->activateWindow();
 }
 
 bool Travoform::Meets(TAvailability level) const {
