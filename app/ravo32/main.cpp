@@ -21,6 +21,7 @@
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
+#include "ui/analysis/TTheExpForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   auto termForm = Create(windows.TheTermForm, &ravoform);
   auto aboutForm = Create(windows.TheAboutForm, prompter, &ravoform);
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
+  auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
   auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);
   auto proForm = Create(windows.TheProForm, &ravoform);

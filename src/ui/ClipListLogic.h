@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ravo {
+#include "thesaurus/CaseOrder.h"
 
-// Orders two cp1252 strings as the term clipboard sorts them: byte by byte after turning the
-// code page's lower-case letters (a-z, the accented ones, š, œ, ž, ÿ) into their capitals, a
-// shorter prefix first. Negative, zero or positive.
-int CompareIgnoringCase(std::string_view a, std::string_view b);
+namespace ravo {
 
 // Duplicates (ignoring case) are kept when they arrive through Add or ReplaceWithLines; only
 // AddUnlessPresent refuses them.

@@ -7,6 +7,8 @@
 
 #include "ui/RavoApplication.h"
 #include "ui/Travoform.h"
+#include "ui/WidgetText.h"
+#include "ui/analysis/ClipboardAnalysis.h"
 
 namespace ravo {
 
@@ -58,6 +60,35 @@ void TRavoDBusService::PostMessage(unsigned message) {
 
 void TRavoDBusService::Command(unsigned identifier) {
   QueueTo(main_, [identifier](Travoform& main) { main.HandleCommand(identifier); });
+}
+
+QString TRavoDBusService::Analyse(TRemoteAction action, const QString& text) {
+  TThesaur* thesaurus = main_.Thesaurus();
+  if (thesaurus == nullptr) {
+    if (calledFromDBus())
+      sendErrorReply(QDBusError::Failed, QStringLiteral("No thesaurus is open"));
+    return {};
+  }
+  const std::string result =
+      AnalyseText(action, *thesaurus, main_.Analysis(), main_.Prompter(), ToCp1252(text));
+  main_.ExplosionChanged();
+  return FromCp1252(result);
+}
+
+QString TRavoDBusService::Standardize(const QString& text) {
+  return Analyse(TRemoteAction::Standardize, text);
+}
+
+QString TRavoDBusService::SuggestTerms(const QString& text) {
+  return Analyse(TRemoteAction::SuggestTerms, text);
+}
+
+QString TRavoDBusService::References(const QString& text) {
+  return Analyse(TRemoteAction::ClipboardReferences, text);
+}
+
+QString TRavoDBusService::Enrich(const QString& text) {
+  return Analyse(TRemoteAction::EnrichWeightedStems, text);
 }
 
 }  // namespace ravo

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
 #include <optional>
+
+#include "ui/RemoteMessages.h"
 
 namespace ravo {
 
@@ -17,7 +20,12 @@ inline const QString kRavoDBusObject = QStringLiteral("/Ravo32");
 // Other programs call PostMessage(u) and Command(u) with the main window's message numbers and
 // command identifiers. A call only queues the command to the main window and returns at once; the
 // command then runs in an event of its own, as a posted window message would.
-class TRavoDBusService : public QObject {
+//
+// Programs that want a result without going through the clipboard call Standardize(s),
+// SuggestTerms(s), References(s) and Enrich(s): each runs the clipboard command's analysis on the
+// text given and answers with its result, leaving the clipboard alone. With no thesaurus open
+// the call fails with "No thesaurus is open".
+class TRavoDBusService : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.ravo32.Ravo32")
 
@@ -34,8 +42,14 @@ class TRavoDBusService : public QObject {
  public slots:
   Q_SCRIPTABLE void PostMessage(unsigned message);
   Q_SCRIPTABLE void Command(unsigned identifier);
+  Q_SCRIPTABLE QString Standardize(const QString& text);
+  Q_SCRIPTABLE QString SuggestTerms(const QString& text);
+  Q_SCRIPTABLE QString References(const QString& text);
+  Q_SCRIPTABLE QString Enrich(const QString& text);
 
  private:
+  QString Analyse(TRemoteAction action, const QString& text);
+
   Travoform& main_;
   std::optional<QDBusConnection> bus_;  // set while the service is registered
 };

@@ -11,6 +11,7 @@ class TTheClipForm;
 class TTheTermForm;
 class TTheAboutForm;
 class TTheLtpForm;
+class TTheExpForm;
 class TTheIncForm;
 class TTheTraForm;
 class TTheProForm;
@@ -28,6 +29,7 @@ struct TRavoWindows {
   TTheTermForm* TheTermForm = nullptr;    // 7
   TTheAboutForm* TheAboutForm = nullptr;  // 8
   TTheLtpForm* TheLtpForm = nullptr;      // 9
+  TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18

@@ -386,12 +386,15 @@ void Travoform::RunRemoteAction(TRemoteAction action) {
     case TRemoteAction::EmptyClipboard:
       QApplication::clipboard()->setText(QString());
       return;
-    // The clipboard analysis commands and the graphic display are not in the program yet: their
-    // numbers are recognised and do nothing until those commands arrive.
     case TRemoteAction::EnrichWeightedStems:
     case TRemoteAction::ClipboardReferences:
     case TRemoteAction::Standardize:
     case TRemoteAction::SuggestTerms:
+      if (!IsOpen()) return;
+      RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      ExplosionChanged();
+      return;
+    // The graphic display is not in the program yet: its number is recognised and does nothing.
     case TRemoteAction::GraphicsTerm:
     case TRemoteAction::None:
       return;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "thesaurus/Thesaurus.h"
+#include "ui/QtPrompter.h"
 #include "ui/RavoWindows.h"
 #include "ui/RemoteMessages.h"
 #include "ui/UndoList.h"
+#include "ui/analysis/ClipboardAnalysis.h"
 
 class QAction;
 class QFileDialog;
@@ -60,6 +62,12 @@ class Travoform : public QMainWindow {
   TRavoWindows& Windows() const { return windows_; }
   TQtPrompter& Prompter() const { return prompter_; }
   const TAncillaryLists& WordLists() const { return wordLists_; }
+  // The explosion lists and the analysis settings of the program run.
+  TAnalysisState& Analysis() { return analysis_; }
+  // The explosion window shows a new result at once; Explode clipboard and View > Explosion
+  // bring it to the front.
+  void ExplosionChanged();
+  void ShowExplosionWindow();
 
   // ---- Operations other windows use. ----
   // Opens the thesaurus at `path` (its base name: the path cut at the last "." of the file name)
@@ -175,6 +183,7 @@ class Travoform : public QMainWindow {
   TRavoWindows& windows_;
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
+  TAnalysisState analysis_{prompter_};
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
   TUndoList undo_;

@@ -13,6 +13,7 @@
 
 #include <utility>
 
+#include "analysis/ThresholdPrompts.h"
 #include "ui/EditCommands.h"
 #include "ui/FileCommands.h"
 #include "ui/RavoApplication.h"
@@ -24,6 +25,7 @@
 #include "ui/TTheTraForm.h"
 #include "ui/Travoform.h"
 #include "ui/WidgetText.h"
+#include "ui/analysis/TTheExpForm.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheTxtForm.h"
 
@@ -113,7 +115,13 @@ void Travoform::BuildMainMenu() {
   AddItem(edit, "Addterms1", "&Add term(s)", Shift(Qt::Key_F5), A::Writable,
           [this] { AddTermsCommand(*this); });
   AddItem(edit, "Link1", "&Link", Shift(Qt::Key_F6), A::Writable, [this] { LinkCommand(*this); });
-  AddItem(edit, "Explodeclipboard1", "&Explode clipboard", Shift(Qt::Key_F7), A::Open);
+  AddItem(edit, "Explodeclipboard1", "&Explode clipboard", Shift(Qt::Key_F7), A::Open, [this] {
+    analysis_.Explosion.ExplodeClipboard(*thesaurus_, windows_.TheClipForm
+                                                          ? windows_.TheClipForm->Items()
+                                                          : std::vector<std::string>{});
+    ExplosionChanged();
+    ShowExplosionWindow();
+  });
   AddItem(edit, "Modifyreferencenote1", "&Modify reference/note", Shift(Qt::Key_F8), A::Writable,
           [this] { ModifyReferenceNoteCommand(*this); });
   AddItem(edit, "Duplicatereferences1", "Duplicate &references", none, A::Writable,
@@ -122,10 +130,20 @@ void Travoform::BuildMainMenu() {
           [this] { ModifyHeadingCommand(*this); });
   edit->addSeparator();
   QMenu* windowsClipboard = AddSubmenu(edit, "Windowsclipboard1", "&Windows clipboard", A::Open);
-  AddItem(windowsClipboard, "References1", "&References", none, A::Open);
-  AddItem(windowsClipboard, "Enrichweightedstems1", "&Enrich weighted stems", none, A::Open);
-  AddItem(windowsClipboard, "Standardize1", "&Standardize", none, A::Open);
-  AddItem(windowsClipboard, "Suggestterms1", "Suggest terms", none, A::Open);
+  const auto onClipboard = [this](TRemoteAction action) {
+    return [this, action] {
+      RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
+      ExplosionChanged();
+    };
+  };
+  AddItem(windowsClipboard, "References1", "&References", none, A::Open,
+          onClipboard(TRemoteAction::ClipboardReferences));
+  AddItem(windowsClipboard, "Enrichweightedstems1", "&Enrich weighted stems", none, A::Open,
+          onClipboard(TRemoteAction::EnrichWeightedStems));
+  AddItem(windowsClipboard, "Standardize1", "&Standardize", none, A::Open,
+          onClipboard(TRemoteAction::Standardize));
+  AddItem(windowsClipboard, "Suggestterms1", "Suggest terms", none, A::Open,
+          onClipboard(TRemoteAction::SuggestTerms));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   items_.push_back({view->menuAction(), A::Open});
@@ -140,7 +158,8 @@ void Travoform::BuildMainMenu() {
           [this] { TermsListBox->setFocus(); });
   AddItem(view, "Referencesforterm1", "&References for term", QKeySequence(Qt::Key_F6), A::Open,
           [this] { ReferencesForTerm(true); });
-  AddItem(view, "Explosion1", "&Explosion", QKeySequence(Qt::Key_F7), A::Open);
+  AddItem(view, "Explosion1", "&Explosion", QKeySequence(Qt::Key_F7), A::Open,
+          [this] { ShowExplosionWindow(); });
   AddItem(view, "Linktype1", "&Linktype", QKeySequence(Qt::Key_F9), A::Open,
           [this] { LinktypeSpinEdit->setFocus(); });
   view->addSeparator();
@@ -153,10 +172,23 @@ void Travoform::BuildMainMenu() {
 
   QMenu* other = bar->addMenu(QStringLiteral("&Other"));
   items_.push_back({other->menuAction(), A::Open});
-  AddItem(other, "Explosionthreshold1", "Explosion t&hreshold", Ctrl(Qt::Key_H), A::Open);
+  AddItem(other, "Explosionthreshold1", "Explosion t&hreshold", Ctrl(Qt::Key_H), A::Open, [this] {
+    int& threshold = analysis_.Explosion.ExplosionThreshold;
+    threshold = PromptThreshold(prompter_, kExplosionThresholdCaption, threshold);
+  });
   AddItem(other, "Standardizationthreshold1", "&Standardization threshold", Ctrl(Qt::Key_S),
-          A::Open);
-  AddItem(other, "Standardizepluralsseparately1", "Standardize plurals separately", none, A::Open)
+          A::Open, [this] {
+            int& threshold = analysis_.StandardizationThreshold;
+            threshold = PromptThreshold(prompter_, kStandardizationThresholdCaption, threshold);
+          });
+  // The check mark has already turned when the command runs.
+  AddItem(other, "Standardizepluralsseparately1", "Standardize plurals separately", none, A::Open,
+          [this] {
+            if (!IsOpen()) return;
+            thesaurus_->PluralsSeparately =
+                Item("Standardizepluralsseparately1")->isChecked() ? 1 : 0;
+            if (!thesaurus_->ReadOnly()) thesaurus_->SaveKeywordSettings();
+          })
       ->setCheckable(true);
   other->addSeparator();
   AddItem(other, "Definelinktype1", "Define &linktype", Ctrl(Qt::Key_L), A::Open, [this] {
@@ -235,6 +267,17 @@ void Travoform::BuildPopupMenus() {
             commandText_ = "Link";
             LinkCommand(*this);
           }));
+}
+
+void Travoform::ExplosionChanged() {
+  if (windows_.TheExpForm) windows_.TheExpForm->Refresh();
+}
+
+void Travoform::ShowExplosionWindow() {
+  if (!windows_.TheExpForm) return;
+  windows_.TheExpForm->show();
+  windows_.TheExpForm->raise();
+  windows_.TheExpForm->activateWindow();
 }
 
 bool Travoform::Meets(TAvailability level) const {

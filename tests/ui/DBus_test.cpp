@@ -17,6 +17,7 @@
 #include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
 #include "ui/TTheClipForm.h"
+#include "ui/TTheProForm.h"
 #include "ui/Travoform.h"
 
 namespace ravo {
@@ -35,6 +36,7 @@ class TRemoteWindows : public TWindowTest {
     });
     windows_.ravoform = &main_;
     windows_.TheClipForm = &clip_;
+    prompter_.SetProgressWindow(&progress_);
   }
   void Open() { main_.OpenThesaurus(SamplePath()); }
   static void SetClipboard(const char* text) {
@@ -43,6 +45,7 @@ class TRemoteWindows : public TWindowTest {
   static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 
   TRavoWindows windows_;
+  TTheProForm progress_;
   TQtPrompter prompter_;
   Travoform main_{windows_, prompter_, lists_};
   TTheClipForm clip_{main_};
@@ -133,6 +136,37 @@ TEST_F(DBusCalls, UnknownNumbersAreAnsweredAndDoNothingAndBadArgumentsAreRefused
   EXPECT_EQ(Call("PostMessage", QStringLiteral("1026")).type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(Call("Paste", QVariant::fromValue(189u)).type(), QDBusMessage::ErrorMessage);
   EXPECT_EQ(clip_.Items(), Strings{"HEAT"});
+}
+
+TEST_F(DBusCalls, TextMethodsAnswerWithTheResultAndLeaveTheClipboardAlone) {
+  const QDBusMessage closed = Call("Standardize", QStringLiteral("heat"));
+  EXPECT_EQ(closed.type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(closed.errorMessage(), QStringLiteral("No thesaurus is open"));
+
+  Open();
+  TThesaur& thesaurus = *main_.Thesaurus();
+  thesaurus.SetReciprocal(4, 5);
+  thesaurus.SetMnemonic(4, "USE");
+  thesaurus.SetMnemonic(5, "UF");
+  thesaurus.SetWeight(4, 100);
+  thesaurus.SetLink(4, "HEAT", "WARMTH");
+  SetClipboard("KEEP");
+  const struct {
+    const char* method;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"Standardize", "Heat and cold", "Warmth and cold"},
+      {"SuggestTerms", "heat, cold", "COLD\t1\r\nWARMTH\t1\r\n"},
+      {"References", "warmth", "HEAT\tUSE\tWARMTH\r\n"},
+      {"Enrich", "100\theat", "100\tHEAT\r\n100\tWARMTH\r\n"},
+  };
+  for (const auto& c : cases) {
+    const QDBusMessage reply = Call(c.method, QString::fromLatin1(c.text));
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.method;
+    EXPECT_EQ(reply.arguments().value(0).toString(), QString::fromLatin1(c.result)) << c.method;
+  }
+  EXPECT_EQ(Clipboard(), QStringLiteral("KEEP"));
 }
 
 class TRavoDBusServiceTest : public TRemoteWindows {};

@@ -1,0 +1,11 @@
+// The program's steady clock.
+#include "platform/Clock.h"
+
+namespace ravo {
+
+TClock& SystemClock() {
+  static TSteadyClock clock;
+  return clock;
+}
+
+}  // namespace ravo

@@ -1,0 +1,166 @@
+// Spell checking of headings and notes on a scripted engine and dialog, and once on real en_US.
+#include "analysis/SpellCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "AnalysisFixture.h"
+#include "analysis/HunspellSpeller.h"
+
+namespace ravo::testing {
+namespace {
+
+// Knows a fixed set of words; suggests from a table; the word "uncheckable" cannot be checked.
+class ScriptedEngine : public TSpellEngine {
+ public:
+  ScriptedEngine(std::set<std::string> words, std::map<std::string, Strings> suggestions)
+      : words_(std::move(words)), suggestions_(std::move(suggestions)) {}
+  TVerdict Check(const std::string& word) override {
+    if (word == "uncheckable") return TVerdict::Unsupported;
+    return words_.contains(word) ? TVerdict::Correct : TVerdict::Misspelt;
+  }
+  Strings Suggest(const std::string& word) override { return suggestions_[word]; }
+
+ private:
+  std::set<std::string> words_;
+  std::map<std::string, Strings> suggestions_;
+};
+
+// Answers from a table by word, Ignore otherwise; records what it was asked.
+class ScriptedDialog : public TMisspeltDialog {
+ public:
+  std::map<std::string, TMisspeltAnswer> Answers;
+  Strings Asked;
+  TMisspeltAnswer Ask(const std::string& text, std::size_t start, std::size_t length,
+                      const Strings&) override {
+    const std::string word = text.substr(start, length);
+    Asked.push_back(text + "|" + word);
+    const auto found = Answers.find(word);
+    return found == Answers.end() ? TMisspeltAnswer{} : found->second;
+  }
+};
+
+class SpellCheckTest : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    speller_ = std::make_unique<TSpeller>(
+        std::make_unique<ScriptedEngine>(
+            std::set<std::string>{"cat", "dog", "Cats", "purr", "The", "bad", "word"},
+            std::map<std::string, Strings>{{"DOG", {"dog", "dig"}}, {"CATT", {"cat"}}}),
+        dialog_);
+  }
+  using TKind = TMisspeltAnswer::TKind;
+
+  ScriptedDialog dialog_;
+  std::unique_ptr<TSpeller> speller_;
+};
+
+TEST_F(SpellCheckTest, CorrectedHeadingTakesTheLinksAndTheHeadTerm) {
+  Link(kBT, "CATT", "ANIMAL");
+  Link(kRT, "CATT", "MOUSE");
+  th_->SetLink(kSN, "CATT", "Says meow");
+  th_->AddTerm("DOG");  // flagged only for its capitals: accepted without the dialog
+  dialog_.Answers["CATT"] = {TKind::Change, "Cat"};
+  std::string headTerm = "CATT";
+  CheckHeadings(*th_, *speller_, prompter_, headTerm);
+  EXPECT_EQ(Links(*th_, "CAT"), Strings({"1:ANIMAL", "3:MOUSE", "9:Says meow"}));
+  EXPECT_EQ(Links(*th_, "ANIMAL"), Strings({"2:CAT"}));
+  EXPECT_EQ(Links(*th_, "MOUSE"), Strings({"3:CAT"}));
+  EXPECT_EQ(Links(*th_, "CATT"), Strings({"<deleted>"}));
+  EXPECT_EQ(headTerm, "CAT");
+  EXPECT_EQ(dialog_.Asked, Strings({"ANIMAL|ANIMAL", "CATT|CATT", "MOUSE|MOUSE"}));
+  EXPECT_EQ(prompter_.Messages(),
+            Strings({"message Information||Spell check complete.\r Headings checked: 4.\r "
+                     "Headings replaced: 1.|OK"}));
+}
+
+TEST_F(SpellCheckTest, CorrectionThatCannotBeATermIsRefusedAndKept) {
+  Link(kRT, "CATT", "MOUSE");
+  for (const char* replacement : {"", "C+T"}) {
+    prompter_.Calls.clear();
+    dialog_.Answers["CATT"] = {TKind::Change, replacement};
+    std::string headTerm;
+    CheckHeadings(*th_, *speller_, prompter_, headTerm);
+    EXPECT_EQ(Links(*th_, "CATT"), Strings({"3:MOUSE"}));
+    EXPECT_EQ(prompter_.Messages().front(),
+              std::string("message Error||The corrected heading cannot be a term: ") + replacement +
+                  "|OK");
+  }
+}
+
+TEST_F(SpellCheckTest, NotesKeepCaseAndLinktypeAndCancelStopsAfterTheTerm) {
+  th_->SetLink(kSN, "A TERM", "The catt purrs");
+  th_->SetLink(10, "A TERM", "Cats purr");
+  th_->SetLink(kSN, "B TERM", "dogg");
+  th_->SetLink(kSN, "C TERM", "dogg");
+  th_->KeywordLinktype = 11;
+  th_->SetLink(11, "D TERM", "keywordd");
+  dialog_.Answers["catt"] = {TKind::Change, "cat"};
+  dialog_.Answers["purrs"] = {TKind::Change, "purr"};
+  dialog_.Answers["dogg"] = {TKind::Cancel, ""};
+  CheckNotes(*th_, *speller_, prompter_);
+  EXPECT_EQ(Links(*th_, "A TERM"), Strings({"9:The cat purr", "10:Cats purr"}));
+  EXPECT_EQ(Links(*th_, "C TERM"), Strings({"9:dogg"}));
+  EXPECT_EQ(dialog_.Asked, Strings({"The catt purrs|catt", "The cat purrs|purrs", "dogg|dogg"}));
+  EXPECT_EQ(prompter_.Messages(),
+            Strings({"message Information||Spell check complete.\r Notes checked: 2.\r "
+                     "Notes replaced: 1.|OK"}));
+}
+
+TEST_F(SpellCheckTest, ErrorCodeSkipsOneTextAndEmptyNoteIsRefused) {
+  th_->SetLink(kSN, "A TERM", "bad uncheckable word");
+  th_->SetLink(kSN, "B TERM", "dogg");
+  dialog_.Answers["dogg"] = {TKind::Change, ""};
+  CheckNotes(*th_, *speller_, prompter_);
+  EXPECT_EQ(Links(*th_, "B TERM"), Strings({"9:dogg"}));
+  EXPECT_EQ(prompter_.Messages(),
+            Strings({"message Error||Error in spell check:-2|OK",
+                     "message Error||A empty term or note cannot be used|OK",
+                     "message Information||Spell check complete.\r Notes checked: 1.\r "
+                     "Notes replaced: 0.|OK"}));
+}
+
+TEST_F(SpellCheckTest, IgnoreAllHoldsForTheRunAndMissingDictionaryWarns) {
+  th_->SetLink(kSN, "A TERM", "zzz zzz");
+  th_->SetLink(kSN, "B TERM", "zzz");
+  dialog_.Answers["zzz"] = {TKind::IgnoreAll, ""};
+  CheckNotes(*th_, *speller_, prompter_);
+  EXPECT_EQ(dialog_.Asked, Strings({"zzz zzz|zzz"}));
+  CheckNotes(*th_, *speller_, prompter_);
+  EXPECT_EQ(dialog_.Asked.size(), 2u);
+
+  prompter_.Calls.clear();
+  TSpeller missing(nullptr, dialog_);
+  std::string headTerm;
+  CheckHeadings(*th_, missing, prompter_, headTerm);
+  EXPECT_EQ(prompter_.Messages(),
+            Strings({std::string("message Warning||") + kSpellerNotInitialized + "|OK"}));
+  EXPECT_EQ(LoadHunspellEngine(Path("nothing")), nullptr);
+}
+
+TEST_F(SpellCheckTest, RealEnglishDictionary) {
+  const std::optional<std::string> base = FindDictionary("/usr/share/hunspell/en_US");
+  if (!base) GTEST_SKIP() << "en_US Hunspell dictionary not installed";
+  TSpeller english(LoadHunspellEngine(*base), dialog_);
+  th_->AddTerm("ZEBRRA");
+  th_->AddTerm("ZEBRA CROSSING");
+  th_->SetLink(kSN, "ZEBRA CROSSING", "Don't cross the stret");
+  th_->SetLink(kSN, "ZEBRRA", "Caf\xE9 na\xEFve");
+  dialog_.Answers["ZEBRRA"] = {TKind::Change, "zebra"};
+  dialog_.Answers["stret"] = {TKind::Change, "street"};
+  dialog_.Answers["na\xEFve"] = {TKind::Change, "naive"};
+  std::string headTerm;
+  CheckHeadings(*th_, english, prompter_, headTerm);
+  CheckNotes(*th_, english, prompter_);
+  EXPECT_EQ(Links(*th_, "ZEBRA"), Strings({"9:Caf\xE9 naive"}));
+  EXPECT_EQ(Links(*th_, "ZEBRA CROSSING"), Strings({"9:Don't cross the street"}));
+  // The dictionary has no accented forms: the accented words reach the dialog whole.
+  EXPECT_EQ(dialog_.Asked, Strings({"ZEBRRA|ZEBRRA", "Caf\xE9 na\xEFve|Caf\xE9",
+                                    "Caf\xE9 na\xEFve|na\xEFve", "Don't cross the stret|stret"}));
+}
+
+}  // namespace
+}  // namespace ravo::testing
