@@ -19,6 +19,8 @@
 #include "storage/FileDump.h"
 #include "storage/FileFormat.h"
 #include "storage/FileLock.h"
+#include "storage/IndexedFile.h"
+#include "storage/Journal.h"
 #include "storage/ReachMap.h"
 
 namespace ravo {
@@ -527,6 +529,10 @@ std::string Refusal(const std::string& path, const TOldFile& old) {
 }  // namespace
 
 TPackResult PackFile(const std::string& path, TPrompter& prompter, TPackReport& report) {
+  // A change that never finished is undone first, as opening the thesaurus does, so that the
+  // packed file holds the state before it rather than half of it.
+  std::error_code noJournal;
+  if (std::filesystem::exists(TJournal::PathFor(path), noJournal)) TIDB undo(path, prompter);
   // The old file stays open, and locked against other writers, until the pack is over.
   TOldFile old;
   if (!OpenOldFile(path, old, report)) return {};

@@ -9,6 +9,7 @@
 
 #include "IndexedFileFixture.h"
 #include "storage/Journal.h"
+#include "storage/PackFile.h"
 
 namespace ravo::testing {
 namespace {
@@ -105,6 +106,25 @@ TEST_F(JournalTest, AJournalThatIsNotTheFilesIsLeftAloneAndTheFileOpensReadOnly)
   EXPECT_TRUE(TIDB(file_, prompter).ReadOnly());
   EXPECT_EQ(prompter.Messages().size(), 1u);
   EXPECT_EQ(Contents(), before);
+}
+
+// Packing reads the file's bytes itself, so it undoes an unfinished change first: otherwise the
+// packed file would hold half of it and the journal would no longer fit the file.
+TEST_F(JournalTest, PackingUndoesAnUnfinishedUnitFirst) {
+  const std::vector<std::string> keys = WalkForward(Open());
+  Close();
+  DieInAUnit(file_);
+  struct : TPackReport {
+    void ReportLine(const std::string&) override {}
+  } report;
+  EXPECT_EQ(PackFile(file_, prompter_, report).Outcome, TPackOutcome::Replaced);
+  EXPECT_EQ(prompter_.Messages(), Strings{"message Information||The last change to " + file_ +
+                                          " did not finish and was undone|OK"});
+  EXPECT_FALSE(std::filesystem::exists(journal_));
+  TIDB& db = Open();
+  EXPECT_EQ(WalkForward(db), keys);
+  ASSERT_TRUE(db.FindKey("BANANA"));
+  EXPECT_EQ(ReadAll(db), PatternData(3000));
 }
 
 TEST_F(JournalTest, AJournalThatCannotBeWrittenRefusesTheChangeBeforeItWritesAnything) {
