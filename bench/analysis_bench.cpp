@@ -18,6 +18,7 @@
 
 #include "BenchReporter.h"
 #include "BenchScratch.h"
+#include "SharedData.h"
 #include "analysis/Explosion.h"
 #include "analysis/HunspellSpeller.h"
 #include "analysis/SpellCheck.h"
@@ -41,22 +42,6 @@ constexpr double kSpellTarget = 1.5;          // Hunspell spell per word, sugges
 
 constexpr std::size_t kExplosionEntries = 1000;
 constexpr std::size_t kNotesBytes = 1 << 20;
-
-// The linktypes of the delimited layouts: three notes, USE/UF, BT/NT, RT (its own reciprocal).
-struct TLinktype {
-  int16_t Number;
-  const char* Mnemonic;
-  int16_t Reciprocal;
-};
-constexpr TLinktype kLinktypes[] = {{1, "SN", 0}, {2, "CN", 0}, {3, "HN", 0}, {4, "USE", 5},
-                                    {5, "UF", 0}, {6, "BT", 7}, {7, "NT", 0}, {8, "RT", 8}};
-
-fs::path SharedData() {
-  const char* env = std::getenv("RAVO_SHARED_DATA");
-  const fs::path dir = env ? fs::path(env) : fs::path(__FILE__).parent_path() / "../../shared/data";
-  std::error_code ignored;
-  return fs::exists(dir / "thesauri", ignored) ? dir : fs::path();
-}
 
 const TBenchScratch& Scratch() {
   static const TBenchScratch scratch("analysis_bench");
@@ -88,9 +73,9 @@ class TLoaded {
  public:
   TLoaded(const std::string& name, const std::map<std::string, int16_t>& weights)
       : thesaurus_(Scratch().File(name).string(), prompter_, kNoWordLists) {
-    for (const TLinktype& linktype : kLinktypes)
+    for (const TLinktype& linktype : kDelimitedLinktypes)
       thesaurus_.SetMnemonic(linktype.Number, linktype.Mnemonic);
-    for (const TLinktype& linktype : kLinktypes)
+    for (const TLinktype& linktype : kDelimitedLinktypes)
       if (linktype.Reciprocal != 0) thesaurus_.SetReciprocal(linktype.Number, linktype.Reciprocal);
     for (const auto& [mnemonic, weight] : weights)
       thesaurus_.SetWeight(thesaurus_.LinktypeOfMnemonic(mnemonic), weight);

@@ -16,6 +16,7 @@
 
 #include "BenchReporter.h"
 #include "BenchScratch.h"
+#include "SharedData.h"
 #include "output/DelimitedConversion.h"
 #include "output/TabbedImport.h"
 #include "output/TaggedImport.h"
@@ -33,21 +34,9 @@ constexpr double kImportTarget = 1.5;       // times the same model calls
 
 // The six usual linktypes, as the settings file gives them; the note tags beyond them are
 // answered as the imports ask.
-struct TLinktype {
-  int16_t Number;
-  const char* Mnemonic;
-  int16_t Reciprocal;
-};
 constexpr TLinktype kLinktypes[] = {{1, "SN", 0}, {2, "USE", 3}, {3, "UF", 2},
                                     {4, "BT", 5}, {5, "NT", 4},  {6, "RT", 6}};
 const std::map<std::string, int16_t> kNoteAnswers = {{"HN", 7}, {"CN", 8}};
-
-fs::path SharedData() {
-  const char* env = std::getenv("RAVO_SHARED_DATA");
-  const fs::path dir = env ? fs::path(env) : fs::path(__FILE__).parent_path() / "../../shared/data";
-  std::error_code ignored;
-  return fs::exists(dir / "thesauri" / "stw-full.txt", ignored) ? dir : fs::path();
-}
 
 const TBenchScratch& Scratch() {
   static const TBenchScratch scratch("convert_bench");

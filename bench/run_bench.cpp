@@ -21,6 +21,7 @@
 
 #include "BenchReporter.h"
 #include "BenchScratch.h"
+#include "SharedData.h"
 #include "platform/RecordingPrompter.h"
 #include "thesaurus/Thesaurus.h"
 
@@ -31,15 +32,6 @@ namespace fs = std::filesystem;
 
 // `ravo run` may cost at most this many times the library's calls.
 constexpr double kRunRatioTarget = 1.5;
-
-// The linktypes of the data: three notes, then USE/UF, BT/NT and RT (its own reciprocal).
-struct TLinktype {
-  int16_t Number;
-  const char* Mnemonic;
-  int16_t Reciprocal;
-};
-constexpr TLinktype kLinktypes[] = {{1, "SN", 0}, {2, "CN", 0}, {3, "HN", 0}, {4, "USE", 5},
-                                    {5, "UF", 0}, {6, "BT", 7}, {7, "NT", 0}, {8, "RT", 8}};
 
 // One call of the build: a term added (Linktype 0), or a link from From to To.
 struct TCall {
@@ -54,18 +46,9 @@ struct TBuild {
 };
 
 int16_t LinktypeOf(const std::string& mnemonic) {
-  for (const TLinktype& linktype : kLinktypes)
+  for (const TLinktype& linktype : kDelimitedLinktypes)
     if (mnemonic == linktype.Mnemonic) return linktype.Number;
   return -1;
-}
-
-// The folder of the real thesauri: RAVO_SHARED_DATA when set, else ../shared/data beside the
-// checkout; empty when it is not there.
-fs::path SharedData() {
-  const char* env = std::getenv("RAVO_SHARED_DATA");
-  const fs::path dir = env ? fs::path(env) : fs::path(__FILE__).parent_path() / "../../shared/data";
-  std::error_code ignored;
-  return fs::exists(dir / "thesauri", ignored) ? dir : fs::path();
 }
 
 // The calls that build unesco-full from its delimited layout (HEADING!MNEMONIC!TARGET): every
@@ -144,17 +127,17 @@ fs::path Script() {
     const fs::path file = Scratch().File("build.txt");
     std::ofstream out(file, std::ios::binary);
     out << "# " << Build().Source << "\n";
-    for (const TLinktype& linktype : kLinktypes)
+    for (const TLinktype& linktype : kDelimitedLinktypes)
       out << "linktype " << linktype.Number << " --mnemonic " << linktype.Mnemonic << "\n";
-    for (const TLinktype& linktype : kLinktypes)
+    for (const TLinktype& linktype : kDelimitedLinktypes)
       if (linktype.Reciprocal != 0)
         out << "linktype " << linktype.Number << " --reciprocal " << linktype.Reciprocal << "\n";
     for (const TCall& call : Build().Calls) {
       if (call.Linktype == 0)
         out << "add " << Quoted(call.From) << "\n";
       else
-        out << "link " << kLinktypes[call.Linktype - 1].Mnemonic << " " << Quoted(call.From) << " "
-            << Quoted(call.To) << "\n";
+        out << "link " << kDelimitedLinktypes[call.Linktype - 1].Mnemonic << " "
+            << Quoted(call.From) << " " << Quoted(call.To) << "\n";
     }
     if (!out) throw std::runtime_error("cannot write " + file.string());
     return file;
@@ -178,9 +161,9 @@ void LibraryBuild(const fs::path& file) {
   const TAncillaryLists noWordLists;
   TThesaur thesaurus(ThesaurusBaseName(file.string()), prompter, noWordLists);
   thesaurus.SetJournaling(TIDBJournaling::Off);
-  for (const TLinktype& linktype : kLinktypes)
+  for (const TLinktype& linktype : kDelimitedLinktypes)
     thesaurus.SetMnemonic(linktype.Number, linktype.Mnemonic);
-  for (const TLinktype& linktype : kLinktypes)
+  for (const TLinktype& linktype : kDelimitedLinktypes)
     if (linktype.Reciprocal != 0) thesaurus.SetReciprocal(linktype.Number, linktype.Reciprocal);
   for (const TCall& call : Build().Calls) {
     if (call.Linktype == 0)
