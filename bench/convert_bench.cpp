@@ -159,13 +159,16 @@ const std::vector<TCall>& Calls() {
   return calls;
 }
 
+// One unit, as each import is.
 void ModelCalls(TThesaur& thesaurus) {
-  std::string last;
-  for (const TCall& call : Calls()) {
-    if (call.Heading != last) thesaurus.AddKey(call.Heading);
-    last = call.Heading;
-    if (call.Linktype != 0) thesaurus.SetLink(call.Linktype, call.Heading, call.Target);
-  }
+  AsOneUnit(thesaurus, [&] {
+    std::string last;
+    for (const TCall& call : Calls()) {
+      if (call.Heading != last) thesaurus.AddKey(call.Heading);
+      last = call.Heading;
+      if (call.Linktype != 0) thesaurus.SetLink(call.Linktype, call.Heading, call.Target);
+    }
+  });
 }
 
 using TWork = void (*)(benchmark::State&);
