@@ -73,6 +73,14 @@ class TLoaded {
  public:
   TLoaded(const std::string& name, const std::map<std::string, int16_t>& weights)
       : thesaurus_(Scratch().File(name).string(), prompter_, kNoWordLists) {
+    AsOneUnit(thesaurus_, [&] { Load(name, weights); });
+  }
+  TThesaur& Thesaurus() { return thesaurus_; }
+  const std::vector<std::string>& Notes() const { return notes_; }
+
+ private:
+  // The load is one unit, as an import is.
+  void Load(const std::string& name, const std::map<std::string, int16_t>& weights) {
     for (const TLinktype& linktype : kDelimitedLinktypes)
       thesaurus_.SetMnemonic(linktype.Number, linktype.Mnemonic);
     for (const TLinktype& linktype : kDelimitedLinktypes)
@@ -89,12 +97,8 @@ class TLoaded {
       thesaurus_.SetLink(linktype, line.Heading, line.Target);
       if (thesaurus_.Reciprocal(linktype) == 0) notes_.push_back(line.Target);
     }
-    thesaurus_.Flush();
   }
-  TThesaur& Thesaurus() { return thesaurus_; }
-  const std::vector<std::string>& Notes() const { return notes_; }
 
- private:
   TRecordingPrompter prompter_;
   TThesaur thesaurus_;
   std::vector<std::string> notes_;
