@@ -57,6 +57,10 @@ class THunspellEngine : public TSpellEngine {
     return out;
   }
 
+  void Add(const std::string& word) override {
+    if (const std::optional<std::string> encoded = Encode(word)) hunspell_.add(*encoded);
+  }
+
  private:
   // The word in the dictionary's encoding; nothing when it has a character that encoding lacks.
   std::optional<std::string> Encode(const std::string& word) const {

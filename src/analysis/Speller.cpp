@@ -25,8 +25,17 @@ bool IsSpellingLetter(char c) {
   }
 }
 
-TSpeller::TSpeller(std::unique_ptr<TSpellEngine> engine, TMisspeltDialog& dialog)
-    : engine_(std::move(engine)), dialog_(dialog) {}
+TSpeller::TSpeller(std::unique_ptr<TSpellEngine> engine, TMisspeltDialog& dialog,
+                   TPersonalWords personalWords)
+    : engine_(std::move(engine)), dialog_(dialog), personalWords_(std::move(personalWords)) {
+  if (!engine_) return;
+  for (const std::string& word : personalWords_.Words()) engine_->Add(word);
+}
+
+void TSpeller::AddToDictionary(const std::string& word) {
+  engine_->Add(word);
+  if (!personalWords_.Add(word)) wordListFailure_ = personalWords_.Path();
+}
 
 void TSpeller::FindSuggestions(const std::string& word) {
   suggestions_ = engine_ ? engine_->Suggest(word) : std::vector<std::string>{};
@@ -69,6 +78,9 @@ void TSpeller::CheckText(const std::string& text) {
         return;
       case TMisspeltAnswer::TKind::IgnoreAll:
         ignoredAll_.insert(word);
+        break;
+      case TMisspeltAnswer::TKind::AddToDictionary:
+        AddToDictionary(word);
         break;
       case TMisspeltAnswer::TKind::Ignore:
         break;

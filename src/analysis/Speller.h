@@ -6,7 +6,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "analysis/PersonalWords.h"
 
 namespace ravo {
 
@@ -22,11 +25,13 @@ class TSpellEngine {
   virtual ~TSpellEngine() = default;
   virtual TVerdict Check(const std::string& word) = 0;
   virtual std::vector<std::string> Suggest(const std::string& word) = 0;
+  // Takes `word` as spelt right from now on.
+  virtual void Add(const std::string& word) = 0;
 };
 
 // The misspelt-word dialog: the text with the word marked, the suggestions, an edit.
 struct TMisspeltAnswer {
-  enum class TKind { Change, Ignore, IgnoreAll, Cancel };
+  enum class TKind { Change, Ignore, IgnoreAll, AddToDictionary, Cancel };
   TKind Kind = TKind::Ignore;
   std::string Replacement;  // for Change
 };
@@ -43,10 +48,12 @@ class TMisspeltDialog {
 // doubtful word; the handler accepts the word (action 1) or asks for the dialog
 // (PopupWordMisspelled). Words are the runs of cp1252 letters and digits, with an apostrophe
 // inside a word kept. Without an engine (a dictionary that could not be loaded) every check
-// ends with kSpellNotInitialized.
+// ends with kSpellNotInitialized. "Add to dictionary" words go to the engine and to the personal
+// word list, whose words the engine is given when the speller is made.
 class TSpeller {
  public:
-  TSpeller(std::unique_ptr<TSpellEngine> engine, TMisspeltDialog& dialog);
+  TSpeller(std::unique_ptr<TSpellEngine> engine, TMisspeltDialog& dialog,
+           TPersonalWords personalWords = TPersonalWords(""));
 
   bool Initialized() const { return engine_ != nullptr; }
 
@@ -62,12 +69,19 @@ class TSpeller {
   // REQUIRES: 1 <= index <= SuggestionCount().
   const std::string& Suggestion(int16_t index) const { return suggestions_[index - 1]; }
   void PopupWordMisspelled() { popup_ = true; }
+  // The file of the personal word list when adding a word to it failed since it was last asked;
+  // empty otherwise.
+  std::string TakeWordListFailure() { return std::exchange(wordListFailure_, std::string()); }
 
   std::function<void(TSpeller&, int16_t& action)> OnMisspelled;
 
  private:
+  void AddToDictionary(const std::string& word);
+
   std::unique_ptr<TSpellEngine> engine_;
   TMisspeltDialog& dialog_;
+  TPersonalWords personalWords_;
+  std::string wordListFailure_;
   std::set<std::string> ignoredAll_;
   int resultCode_ = 0;
   std::string text_;

@@ -30,6 +30,9 @@ class TPrompter {
   virtual void ShowProgress(int maximum) = 0;
   virtual void SetProgress(int position) = 0;
   virtual void HideProgress() = 0;
+  // A line of text on the progress window, such as "heading 120 of 13,446", until it is hidden;
+  // prompters without a window have nowhere to show it.
+  virtual void SetProgressText(const std::string& /*text*/) {}
 
   // The busy (hourglass) cursor, shown and restored in pairs.
   virtual void BeginBusy() = 0;

@@ -63,6 +63,9 @@ void TRecordingPrompter::SetProgress(int position) {
 void TRecordingPrompter::HideProgress() {
   Calls.push_back("progress hide");
 }
+void TRecordingPrompter::SetProgressText(const std::string& text) {
+  Calls.push_back("progress text " + text);
+}
 void TRecordingPrompter::BeginBusy() {
   Calls.push_back("busy on");
 }

@@ -12,7 +12,7 @@ namespace ravo {
 class TRecordingPrompter : public TPrompter {
  public:
   // One recorded call, written as a line such as "message Error|File read error|Possible corrupted
-  // data|OK", "input Seek term||", "progress show 27", "progress 3", "progress hide", "busy on",
+  // data|OK", "input Seek term||", "progress show 27", "progress 3", "progress text heading 3 of 9", "progress hide", "busy on",
   // "busy off" or "beep", so that tests compare whole conversations.
   std::vector<std::string> Calls;
 
@@ -28,6 +28,7 @@ class TRecordingPrompter : public TPrompter {
   void ShowProgress(int maximum) override;
   void SetProgress(int position) override;
   void HideProgress() override;
+  void SetProgressText(const std::string& text) override;
   void BeginBusy() override;
   void EndBusy() override;
   void Beep() override;

@@ -111,7 +111,10 @@ std::optional<QMessageBox::StandardButton> ScriptedAnswer(const QMessageBox& box
 
 TMsgAnswer TQtPrompter::Message(TMsgKind kind, const std::string& caption, const std::string& text,
                                 TMsgButtons buttons) {
-  return UnicodeMessage(kind, FromCp1252(caption), FromCp1252(text), buttons);
+  // A label breaks lines at LF only.
+  QString lines = FromCp1252(text);
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return UnicodeMessage(kind, FromCp1252(caption), lines, buttons);
 }
 
 TMsgAnswer TQtPrompter::UnicodeMessage(TMsgKind kind, const QString& caption, const QString& text,
@@ -164,6 +167,7 @@ void TQtPrompter::ShowProgress(int maximum) {
   TTheProForm& window = ProgressWindow();
   window.ProgressBar1->setRange(0, maximum);
   window.ProgressBar1->setValue(0);
+  window.ProgressBar1->setTextVisible(false);
   window.show();  // always on top, so never behind the window that started the operation
   window.repaint();
 }
@@ -171,6 +175,14 @@ void TQtPrompter::ShowProgress(int maximum) {
 void TQtPrompter::SetProgress(int position) {
   QProgressBar* bar = ProgressWindow().ProgressBar1;
   bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+  bar->repaint();
+}
+
+void TQtPrompter::SetProgressText(const std::string& text) {
+  QProgressBar* bar = ProgressWindow().ProgressBar1;
+  QString format = FromCp1252(text);
+  bar->setFormat(format.replace(u'%', QStringLiteral("%%")));  // the bar's own codes start with %
+  bar->setTextVisible(true);
   bar->repaint();
 }
 

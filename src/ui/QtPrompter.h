@@ -26,7 +26,7 @@ class TQtPrompter : public TPrompter {
   void SetProgressWindow(TTheProForm* window) { progress_ = window; }
 
   // Error, warning, information and confirmation become the critical, warning, information and
-  // question icons; the first button is the default one.
+  // question icons; the first button is the default one. A CR in the text is a line break.
   TMsgAnswer Message(TMsgKind kind, const std::string& caption, const std::string& text,
                      TMsgButtons buttons) override;
   // The same box for a text that may hold characters the code page cannot hold.
@@ -39,6 +39,8 @@ class TQtPrompter : public TPrompter {
   void ShowProgress(int maximum) override;
   void SetProgress(int position) override;
   void HideProgress() override;
+  // On the bar, until the window is shown again.
+  void SetProgressText(const std::string& text) override;
   void BeginBusy() override;
   void EndBusy() override;
   void Beep() override;
