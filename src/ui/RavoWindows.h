@@ -13,6 +13,7 @@ class TTheAboutForm;
 class TTheLtpForm;
 class TTheExpForm;
 class TTheIncForm;
+class TTheSpeForm;
 class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
@@ -31,6 +32,7 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheSpeForm* TheSpeForm = nullptr;      // 16
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19

@@ -26,6 +26,7 @@
 #include "ui/Travoform.h"
 #include "ui/WidgetText.h"
 #include "ui/analysis/TTheExpForm.h"
+#include "ui/analysis/TTheSpeForm.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheTxtForm.h"
 
@@ -215,8 +216,12 @@ void Travoform::BuildMainMenu() {
   });
   other->addSeparator();
   QMenu* spellcheck = AddSubmenu(other, "Spellcheck1", "Spellcheck", A::Writable);
-  AddItem(spellcheck, "SpellCheckHeadings", "&Headings", none, A::Writable);
-  AddItem(spellcheck, "SpellCheckNotes", "&Notes", none, A::Writable);
+  AddItem(spellcheck, "SpellCheckHeadings", "&Headings", none, A::Writable, [this] {
+    if (windows_.TheSpeForm) windows_.TheSpeForm->SpellCheckHeadingsClick();
+  });
+  AddItem(spellcheck, "SpellCheckNotes", "&Notes", none, A::Writable, [this] {
+    if (windows_.TheSpeForm) windows_.TheSpeForm->SpellCheckNotesClick();
+  });
   other->addSeparator();
   AddItem(other, "Stayontop1", "Stay on top", none, A::Open, [this] {
     StayOnTop();
