@@ -18,11 +18,6 @@ void ReportNoService(const char* reason) {
   std::fprintf(stderr, "ravo32: remote commands are off (%s)\n", reason);
 }
 
-// Runs `call` on the main window in an event of its own, after the current one has finished.
-template <typename Call>
-void QueueTo(Travoform& main, Call call) {
-  QMetaObject::invokeMethod(&main, Guarded([&main, call] { call(main); }), Qt::QueuedConnection);
-}
 
 }  // namespace
 
@@ -40,7 +35,9 @@ bool TRavoDBusService::Register(const QDBusConnection& bus) {
     return false;
   }
   QDBusConnection connection = bus;
-  if (!connection.registerObject(kRavoDBusObject, this, QDBusConnection::ExportScriptableSlots)) {
+  if (!connection.registerObject(kRavoDBusObject, this,
+                                 QDBusConnection::ExportScriptableSlots |
+                                     QDBusConnection::ExportScriptableSignals)) {
     ReportNoService("the object path is taken");
     return false;
   }
@@ -54,12 +51,24 @@ bool TRavoDBusService::Register(const QDBusConnection& bus) {
   return true;
 }
 
+// The command's event ends its unit of the thesaurus; Done waits for that.
+void TRavoDBusService::Queue(unsigned number, void (Travoform::*call)(unsigned)) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, number, call] {
+        Guarded([this, number, call] { (main_.*call)(number); })();
+        QMetaObject::invokeMethod(
+            this, [this, number] { emit Done(number); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+}
+
 void TRavoDBusService::PostMessage(unsigned message) {
-  QueueTo(main_, [message](Travoform& main) { main.HandleMessage(message); });
+  Queue(message, &Travoform::HandleMessage);
 }
 
 void TRavoDBusService::Command(unsigned identifier) {
-  QueueTo(main_, [identifier](Travoform& main) { main.HandleCommand(identifier); });
+  Queue(identifier, &Travoform::HandleCommand);
 }
 
 QString TRavoDBusService::Analyse(TRemoteAction action, const QString& text) {

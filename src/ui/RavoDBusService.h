@@ -25,6 +25,10 @@ inline const QString kRavoDBusObject = QStringLiteral("/Ravo32");
 // SuggestTerms(s), References(s) and Enrich(s): each runs the clipboard command's analysis on the
 // text given and answers with its result, leaving the clipboard alone. With no thesaurus open
 // the call fails with "No thesaurus is open".
+//
+// The signal Done(u) follows each command that PostMessage or Command queued, with its number,
+// once the command has ended and what it changed is complete in the file; numbers that run
+// nothing have theirs too.
 class TRavoDBusService : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.ravo32.Ravo32")
@@ -47,8 +51,14 @@ class TRavoDBusService : public QObject, protected QDBusContext {
   Q_SCRIPTABLE QString References(const QString& text);
   Q_SCRIPTABLE QString Enrich(const QString& text);
 
+ signals:
+  Q_SCRIPTABLE void Done(unsigned number);
+
  private:
   QString Analyse(TRemoteAction action, const QString& text);
+  // Runs `call` on the main window in an event of its own, after the current one has finished,
+  // and announces Done(number) in the event after that.
+  void Queue(unsigned number, void (Travoform::*call)(unsigned));
 
   Travoform& main_;
   std::optional<QDBusConnection> bus_;  // set while the service is registered

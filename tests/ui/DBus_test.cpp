@@ -169,6 +169,45 @@ TEST_F(DBusCalls, TextMethodsAnswerWithTheResultAndLeaveTheClipboardAlone) {
   EXPECT_EQ(Clipboard(), QStringLiteral("KEEP"));
 }
 
+// Hears the service's Done signals on a connection of its own, as another program would, and
+// notes the term clipboard as each arrives.
+class TDoneListener : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TDoneListener(const TTheClipForm& clip) : clip_(clip) {}
+  std::vector<unsigned> Numbers;
+  std::vector<Strings> ClipAtDone;
+
+ public slots:
+  void Done(uint number) {
+    Numbers.push_back(number);
+    ClipAtDone.push_back(clip_.Items());
+  }
+
+ private:
+  const TTheClipForm& clip_;
+};
+
+TEST_F(DBusCalls, DoneFollowsEachPostedCommandWithItsNumber) {
+  TDoneListener listener(clip_);
+  ASSERT_TRUE(client_.connect(kRavoDBusService, kRavoDBusObject, QStringLiteral("org.ravo32.Ravo32"),
+                              QStringLiteral("Done"), &listener, SLOT(Done(uint))));
+  Open();
+  SetClipboard("ALPHA");
+  ExpectAnswered("PostMessage", 0x0402);
+  ExpectAnswered("Command", 0x0400);  // runs nothing, and is answered all the same
+  ExpectAnswered("PostMessage", 0x0405);
+  for (int wait = 0; wait < 500 && listener.Numbers.size() < 3; ++wait) {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  EXPECT_EQ(listener.Numbers, (std::vector<unsigned>{0x0402, 0x0400, 0x0405}));
+  ASSERT_FALSE(listener.ClipAtDone.empty());
+  EXPECT_EQ(listener.ClipAtDone.front(), Strings{"ALPHA"}) << "Done came before the command ran";
+}
+
 class TRavoDBusServiceTest : public TRemoteWindows {};
 
 TEST_F(TRavoDBusServiceTest, ACallQueuesItsCommandBehindTheCurrentEvent) {
@@ -197,3 +236,5 @@ TEST_F(TRavoDBusServiceTest, WithoutABusRegistrationFailsAndTheWindowWorksOn) {
 
 }  // namespace
 }  // namespace ravo
+
+#include "DBus_test.moc"

@@ -38,6 +38,7 @@
 #include "ui/TermsBrowsing.h"
 #include "ui/Tthelinform.h"
 #include "ui/WidgetText.h"
+#include "ui/analysis/TMisspeltWordDialog.h"
 
 namespace ravo {
 namespace {
@@ -284,6 +285,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     proForm_ = new TTheProForm(&main);
     idbForm_ = new TIDBForm(&main);
     idbNewForm_ = new TIDBNewForm(prompter_, &main);
+    misspeltDialog_ = new TMisspeltWordDialog(prompter_, &main);
     splash_ = std::make_unique<TTheSplForm>();
     windows_.TheClipForm = clipForm_;
     windows_.TheTermForm = termForm_;
@@ -325,6 +327,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
         {"TheProForm", proForm_, {}, {}},
         {"IDBForm", idbForm_, {}, {idbForm_->OutputRichEdit}},
         {"IDBNewForm", idbNewForm_, {}, {idbNewForm_->OutputRichEdit}},
+        {"MisspeltWordDialog", misspeltDialog_, {}, {misspeltDialog_->SuggestionsList}},
         {"TheSplForm", splash_.get(), {}, {}},
     };
   }
@@ -349,6 +352,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
   TTheProForm* proForm_ = nullptr;
   TIDBForm* idbForm_ = nullptr;
   TIDBNewForm* idbNewForm_ = nullptr;
+  TMisspeltWordDialog* misspeltDialog_ = nullptr;
   std::unique_ptr<TTheSplForm> splash_;
 };
 

@@ -79,6 +79,8 @@ TMisspeltWordDialog::TMisspeltWordDialog(TQtPrompter& prompter, QWidget* parent)
   layout->addWidget(suggestions, 4, 0);
   layout->addWidget(SuggestionsList, 5, 0);
   layout->addLayout(buttons, 1, 1, 5, 1);
+  layout->setColumnStretch(0, 1);  // the text and the suggestions take what the window gains
+  layout->setRowStretch(5, 1);
 
   using K = TMisspeltAnswer::TKind;
   connect(ChangeButton, &QPushButton::clicked, this, [this] { Change(); });
