@@ -12,8 +12,9 @@ namespace ravo {
 class TRecordingPrompter : public TPrompter {
  public:
   // One recorded call, written as a line such as "message Error|File read error|Possible corrupted
-  // data|OK", "input Seek term||", "progress show 27", "progress 3", "progress text heading 3 of 9", "progress hide", "busy on",
-  // "busy off" or "beep", so that tests compare whole conversations.
+  // data|OK", "input Seek term||", "progress show 27", "progress 3", "progress text heading 3 of
+  // 9", "progress hide", "busy on", "busy off" or "beep", so that tests compare whole
+  // conversations.
   std::vector<std::string> Calls;
 
   // Scripted answers, used front first. A message with no scripted answer gets the box's first

@@ -18,7 +18,6 @@ void ReportNoService(const char* reason) {
   std::fprintf(stderr, "ravo32: remote commands are off (%s)\n", reason);
 }
 
-
 }  // namespace
 
 TRavoDBusService::TRavoDBusService(Travoform& main) : main_(main) {}
@@ -35,9 +34,9 @@ bool TRavoDBusService::Register(const QDBusConnection& bus) {
     return false;
   }
   QDBusConnection connection = bus;
-  if (!connection.registerObject(kRavoDBusObject, this,
-                                 QDBusConnection::ExportScriptableSlots |
-                                     QDBusConnection::ExportScriptableSignals)) {
+  if (!connection.registerObject(
+          kRavoDBusObject, this,
+          QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals)) {
     ReportNoService("the object path is taken");
     return false;
   }

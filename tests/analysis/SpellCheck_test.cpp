@@ -187,8 +187,7 @@ TEST_F(SpellCheckTest, AddedWordsAreKeptInThePersonalListAndAcceptedNextRun) {
   const std::string list = Path("data/Ravo32/words.txt");
   const auto makeSpeller = [&](const std::string& path) {
     return std::make_unique<TSpeller>(
-        std::make_unique<ScriptedEngine>(std::set<std::string>{},
-                                         std::map<std::string, Strings>{}),
+        std::make_unique<ScriptedEngine>(std::set<std::string>{}, std::map<std::string, Strings>{}),
         dialog_, TPersonalWords(path));
   };
   dialog_.Answers["zzz"] = {TKind::AddToDictionary, ""};

@@ -191,8 +191,9 @@ class TDoneListener : public QObject {
 
 TEST_F(DBusCalls, DoneFollowsEachPostedCommandWithItsNumber) {
   TDoneListener listener(clip_);
-  ASSERT_TRUE(client_.connect(kRavoDBusService, kRavoDBusObject, QStringLiteral("org.ravo32.Ravo32"),
-                              QStringLiteral("Done"), &listener, SLOT(Done(uint))));
+  ASSERT_TRUE(client_.connect(kRavoDBusService, kRavoDBusObject,
+                              QStringLiteral("org.ravo32.Ravo32"), QStringLiteral("Done"),
+                              &listener, SLOT(Done(uint))));
   Open();
   SetClipboard("ALPHA");
   ExpectAnswered("PostMessage", 0x0402);

@@ -148,7 +148,8 @@ TEST_F(SpeForm, HeadingChangedThroughTheDialogIsOneUndoableCommand) {
 
 TEST_F(SpeForm, IgnoreAllHoldsForARunAndAddedWordsFromTheNextStart) {
   using D = TMisspeltWordDialog;
-  Run("SpellCheckNotes", {Click(&D::IgnoreAllButton), Click(&D::AddButton), Click(&D::IgnoreButton)});
+  Run("SpellCheckNotes",
+      {Click(&D::IgnoreAllButton), Click(&D::AddButton), Click(&D::IgnoreButton)});
   EXPECT_EQ(Shown.size(), 3u);
   EXPECT_TRUE(Shown[1].starts_with("Frobnicated | ")) << Shown[1];
   EXPECT_TRUE(Shown[2].starts_with("qxqx | ")) << Shown[2];
@@ -160,7 +161,8 @@ TEST_F(SpeForm, IgnoreAllHoldsForARunAndAddedWordsFromTheNextStart) {
   // run with the counts so far.
   Start();
   Shown.clear();
-  Run("SpellCheckNotes", {Click(&D::IgnoreButton), Click(&D::IgnoreButton), Click(&D::CancelButton)});
+  Run("SpellCheckNotes",
+      {Click(&D::IgnoreButton), Click(&D::IgnoreButton), Click(&D::CancelButton)});
   ASSERT_EQ(Shown.size(), 3u);
   EXPECT_TRUE(Shown[0].starts_with("wildd | ")) << Shown[0];
   EXPECT_TRUE(Shown[1].starts_with("wildd | ")) << Shown[1];
