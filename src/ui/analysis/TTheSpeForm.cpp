@@ -32,7 +32,7 @@ std::string TTheSpeForm::PersonalWordsPath() {
 
 TTheSpeForm::TTheSpeForm(Travoform& main, QWidget* parent, const std::string& dictionary)
     : QWidget(parent, Qt::Window),
-      SpellDialog(new TMisspeltWordDialog(main.Prompter(), &main)),
+      SpellDialog(std::make_unique<TMisspeltWordDialog>(main.Prompter(), &main)),
       VSSpell1(LoadEngine(dictionary, main.Prompter()), *SpellDialog,
                TPersonalWords(PersonalWordsPath())),
       main_(main) {

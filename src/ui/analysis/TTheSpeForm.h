@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "analysis/Speller.h"
@@ -31,7 +32,8 @@ class TTheSpeForm : public QWidget {
   void SpellCheckHeadingsClick();
   void SpellCheckNotesClick();
 
-  TMisspeltWordDialog* const SpellDialog;
+  // Modal over the main window, whose child it is; it goes with this window.
+  const std::unique_ptr<TMisspeltWordDialog> SpellDialog;
   TSpeller VSSpell1;
 
  private:
