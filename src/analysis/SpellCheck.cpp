@@ -2,6 +2,9 @@
 #include "analysis/SpellCheck.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 #include "analysis/AnalysisText.h"
 #include "thesaurus/FoldToAscii.h"

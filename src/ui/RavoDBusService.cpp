@@ -51,11 +51,11 @@ bool TRavoDBusService::Register(const QDBusConnection& bus) {
 }
 
 // The command's event ends its unit of the thesaurus; Done waits for that.
-void TRavoDBusService::Queue(unsigned number, void (Travoform::*call)(unsigned)) {
+void TRavoDBusService::Queue(unsigned number, std::function<void()> command) {
   QMetaObject::invokeMethod(
       this,
-      [this, number, call] {
-        Guarded([this, number, call] { (main_.*call)(number); })();
+      [this, number, guarded = Guarded(std::move(command))] {
+        guarded();
         QMetaObject::invokeMethod(
             this, [this, number] { emit Done(number); }, Qt::QueuedConnection);
       },
@@ -63,11 +63,11 @@ void TRavoDBusService::Queue(unsigned number, void (Travoform::*call)(unsigned))
 }
 
 void TRavoDBusService::PostMessage(unsigned message) {
-  Queue(message, &Travoform::HandleMessage);
+  Queue(message, [this, message] { main_.HandleMessage(message); });
 }
 
 void TRavoDBusService::Command(unsigned identifier) {
-  Queue(identifier, &Travoform::HandleCommand);
+  Queue(identifier, [this, identifier] { main_.HandleCommand(identifier); });
 }
 
 QString TRavoDBusService::Analyse(TRemoteAction action, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 #include "ui/RemoteMessages.h"
@@ -56,9 +57,9 @@ class TRavoDBusService : public QObject, protected QDBusContext {
 
  private:
   QString Analyse(TRemoteAction action, const QString& text);
-  // Runs `call` on the main window in an event of its own, after the current one has finished,
-  // and announces Done(number) in the event after that.
-  void Queue(unsigned number, void (Travoform::*call)(unsigned));
+  // Runs `command` in an event of its own, after the current one has finished, and announces
+  // Done(number) in the event after that.
+  void Queue(unsigned number, std::function<void()> command);
 
   Travoform& main_;
   std::optional<QDBusConnection> bus_;  // set while the service is registered
