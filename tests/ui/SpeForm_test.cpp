@@ -119,6 +119,12 @@ class SpeForm : public TWindowTest {
 TEST_F(SpeForm, HeadingChangedThroughTheDialogIsOneUndoableCommand) {
   Run("SpellCheckHeadings", {[](TMisspeltWordDialog& dialog) {
         EXPECT_EQ(dialog.TextView->toPlainText(), "ZEBRRA");
+        // A character the code page cannot hold is refused, and the dialog stays.
+        TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+        dialog.ChangeEdit->setText(QStringLiteral("ZEBR\u0391"));
+        dialog.ChangeButton->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(TQtPrompter::ShownMessages().back().Text.contains("U+0391"));
         const QList<QListWidgetItem*> zebra =
             dialog.SuggestionsList->findItems(QStringLiteral("ZEBRA"), Qt::MatchExactly);
         ASSERT_EQ(zebra.size(), 1);
