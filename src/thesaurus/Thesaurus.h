@@ -141,6 +141,10 @@ class TThesaur : public TIDB {
   // reciprocal, or when a linktype whose reciprocal would change is used by links, which would
   // all lose their mirror.
   TReciprocalRefusal SetReciprocal(int16_t linktype, int16_t reciprocal);
+  // The linktype `holder` must hold back to the owner of `links`: the reciprocal of the owner's
+  // direct reference to it, else the compound reciprocal of the first compound link that
+  // contains it; 0 for none.
+  int16_t BackLinktype(const TStringPairList& links, const std::string& holder) const;
   // The number of links of `linktype` in every term and keyword entry (a walk of the file).
   int64_t CountLinks(int16_t linktype);
   int16_t CompoundReciprocal(int16_t linktype) const;
@@ -211,10 +215,7 @@ class TThesaur : public TIDB {
   // `owner` left without links is erased.
   void PlanBackLink(TLinkChanges& changes, const std::string& holder, const std::string& owner,
                     int16_t linktype);
-  // The linktype `holder` must hold back to the owner of `links`: the reciprocal of the owner's
-  // direct reference to it, else the compound reciprocal of the first compound link that
-  // contains it; 0 for none.
-  int16_t BackLinktype(const TStringPairList& links, const std::string& holder) const;
+  // BackLinktype's second half: the compound reciprocal alone.
   int16_t CompoundBackLinktype(const TStringPairList& links, const std::string& holder) const;
   // The keyword entry keys of `term` (AddTerm's words after the first, without stop words).
   std::vector<std::string> KeywordEntryKeys(const std::string& term) const;
