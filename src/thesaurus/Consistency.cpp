@@ -2,80 +2,83 @@
 #include "thesaurus/Consistency.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "thesaurus/LinkList.h"
-#include "thesaurus/TermWalk.h"
+#include "thesaurus/LinkSnapshot.h"
 
 namespace ravo {
 namespace {
 
-constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kNone = TLinkSnapshot::kNone;
+using TLink = TLinkSnapshot::TLink;
 
-using Strings = std::vector<std::string>;
-
-struct TEntry {
-  std::string Key;
-  TStringPairList Links;
-  bool KeywordEntry = false;
-};
-
-// Every live key of the thesaurus with its links, in key order, and a lookup by key.
-class TSnapshot {
+// What the settings say of each linktype, looked up once per linktype instead of once per link.
+class TLinktypeFacts {
  public:
-  TSnapshot(TThesaur& thesaurus, TPrompter& prompter) {
-    ForEachTerm(thesaurus, prompter, "", "", [&](const std::string& key) {
-      TEntry entry{key, {}, false};
-      thesaurus.ReadLinks(entry.Links);
-      entries_.push_back(std::move(entry));
-    });
-    index_.reserve(entries_.size());
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-      TEntry& entry = entries_[i];
-      index_.emplace(entry.Key, i);
-      entry.KeywordEntry = IsKeywordEntry(thesaurus, entry);
+  explicit TLinktypeFacts(const TThesaur& thesaurus) : th_(thesaurus) {
+    for (int linktype = 0; linktype < kTable; ++linktype) {
+      const auto l = static_cast<int16_t>(linktype);
+      facts_[linktype] = {th_.Reciprocal(l), th_.CompoundReciprocal(l), th_.CompoundOrigin(l),
+                          !th_.GetMnemonic(l).empty()};
     }
   }
-
-  const std::vector<TEntry>& Entries() const { return entries_; }
-  uint32_t Find(std::string_view key) const {
-    const auto found = index_.find(key);
-    return found == index_.end() ? kNone : found->second;
+  int16_t Reciprocal(int16_t l) const {
+    return InTable(l) ? facts_[l].Reciprocal : th_.Reciprocal(l);
   }
+  int16_t CompoundReciprocal(int16_t l) const {
+    return InTable(l) ? facts_[l].CompoundReciprocal : th_.CompoundReciprocal(l);
+  }
+  int16_t CompoundOrigin(int16_t l) const {
+    return InTable(l) ? facts_[l].CompoundOrigin : th_.CompoundOrigin(l);
+  }
+  bool Named(int16_t l) const { return InTable(l) ? facts_[l].Named : !th_.GetMnemonic(l).empty(); }
 
  private:
-  static bool IsKeywordEntry(const TThesaur& thesaurus, const TEntry& entry) {
-    const int16_t keyword = thesaurus.KeywordLinktype;
-    return keyword != 0 && entry.Key.back() == thesaurus.KeywordSuffix &&
-           std::all_of(entry.Links.begin(), entry.Links.end(),
-                       [keyword](const TStringPair& link) { return link.Pair.First == keyword; });
-  }
-
-  std::vector<TEntry> entries_;
-  std::unordered_map<std::string_view, uint32_t> index_;
+  static constexpr int kTable = 256;
+  static bool InTable(int16_t l) { return l >= 0 && l < kTable; }
+  struct TFacts {
+    int16_t Reciprocal, CompoundReciprocal, CompoundOrigin;
+    bool Named;
+  };
+  const TThesaur& th_;
+  TFacts facts_[kTable];
 };
+
+// Headings are compared by their letters and digits alone.
+std::string Letters(std::string_view heading) {
+  std::string letters;
+  for (char c : heading) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80) letters += c;
+  }
+  return letters;
+}
 
 class TChecker {
  public:
-  TChecker(TThesaur& thesaurus, const TSnapshot& snapshot)
+  TChecker(TThesaur& thesaurus, const TLinkSnapshot& snapshot)
       : th_(thesaurus),
-        snapshot_(snapshot),
+        facts_(thesaurus),
+        snap_(snapshot),
         broader_(thesaurus.LinktypeOfMnemonic("BT")),
-        leadIn_(thesaurus.LinktypeOfMnemonic("USE")) {}
+        leadIn_(thesaurus.LinktypeOfMnemonic("USE")),
+        keywordBack_(thesaurus.KeywordLinktype != 0 ? facts_.Reciprocal(thesaurus.KeywordLinktype)
+                                                    : 0) {
+    keywordEntry_.resize(snap_.Size());
+    for (uint32_t e = 0; e < snap_.Size(); ++e) keywordEntry_[e] = IsKeywordEntry(e);
+  }
 
   std::vector<TFinding> Run() {
-    for (const TEntry& entry : snapshot_.Entries()) {
-      CheckLinktypes(entry);
-      if (entry.KeywordEntry) CheckKeywordEntry(entry);
-      CheckReciprocals(entry);
-      CheckStrayCompoundReciprocals(entry);
-      if (!entry.KeywordEntry) {
-        CheckLeadIn(entry);
-        if (!HasReference(entry, 0)) Add({TFindingKind::NoReferences, entry.Key});
+    for (uint32_t e = 0; e < snap_.Size(); ++e) {
+      CheckLinktypes(e);
+      if (keywordEntry_[e]) CheckKeywordEntry(e);
+      CheckReciprocals(e);
+      CheckStrayCompoundReciprocals(e);
+      if (!keywordEntry_[e]) {
+        CheckLeadIn(e);
+        if (!HasReference(e, 0)) Add({TFindingKind::NoReferences, Key(e)});
       }
     }
     CheckBroaderCycles();
@@ -85,148 +88,165 @@ class TChecker {
 
  private:
   void Add(TFinding finding) { findings_.push_back(std::move(finding)); }
+  std::string Key(uint32_t e) const { return std::string(snap_.Key(e)); }
+  std::string Text(const TLink& link) const { return std::string(snap_.Text(link)); }
 
-  const TEntry* Live(std::string_view key) const {
-    const uint32_t at = snapshot_.Find(key);
-    return at == kNone ? nullptr : &snapshot_.Entries()[at];
+  bool IsKeywordEntry(uint32_t e) const {
+    const int16_t keyword = th_.KeywordLinktype;
+    return keyword != 0 && snap_.Key(e).back() == th_.KeywordSuffix &&
+           std::all_of(snap_.LinksBegin(e), snap_.LinksEnd(e),
+                       [keyword](const TLink& link) { return link.Linktype == keyword; });
   }
+
   // A key that is no live term: deleted (its key stays until packing) or never made.
   bool Deleted(const std::string& key) {
     return key.size() <= static_cast<size_t>(idb::kMaxKeyLength) && th_.FindKey(key) &&
            th_.GetKey() == key;
   }
 
-  // A link that is a reference (its linktype has a reciprocal or is a compound reciprocal) and is
-  // not one of the automatic links to keyword entries; `except` is a linktype left out.
-  bool IsReference(const TStringPair& link, int16_t except) const {
-    const int16_t linktype = link.Pair.First;
-    if (linktype == except) return false;
-    if (th_.KeywordLinktype != 0 && linktype == th_.Reciprocal(th_.KeywordLinktype)) {
-      const TEntry* target = Live(link.Text);
-      if (target == nullptr || target->KeywordEntry) return false;
-    }
-    return th_.Reciprocal(linktype) != 0 || th_.CompoundOrigin(linktype) != 0;
+  // What the entry `owner` says the live entry `holder` must hold back to it: the model's
+  // BackLinktype. Without compound links that is the reciprocal of the first link to the holder
+  // (its second half, the compound reciprocal, is then 0), which needs no link list.
+  int16_t BackLinktype(uint32_t owner, uint32_t holder) const {
+    if (snap_.HasCompound(owner))
+      return th_.BackLinktype(snap_.Links(owner), std::string(snap_.Key(holder)));
+    for (const TLink* link = snap_.LinksBegin(owner); link != snap_.LinksEnd(owner); ++link)
+      if (link->Target == holder) return facts_.Reciprocal(link->Linktype);
+    return 0;
   }
-  bool HasReference(const TEntry& entry, int16_t except) const {
-    return std::any_of(entry.Links.begin(), entry.Links.end(),
-                       [&](const TStringPair& link) { return IsReference(link, except); });
-  }
-
-  void CheckLinktypes(const TEntry& entry) {
-    std::set<int16_t> reported;
-    for (const TStringPair& link : entry.Links) {
-      const int16_t linktype = link.Pair.First;
-      if (th_.GetMnemonic(linktype).empty() && reported.insert(linktype).second)
-        Add({TFindingKind::UnnamedLinktype, entry.Key, {}, linktype});
-    }
+  // The linktype of the first link of `holder` to `owner`; 0 when there is none.
+  int16_t HeldBack(uint32_t holder, uint32_t owner) const {
+    for (const TLink* link = snap_.LinksBegin(holder); link != snap_.LinksEnd(holder); ++link)
+      if (link->Target == owner) return link->Linktype;
+    return 0;
   }
 
-  void CheckKeywordEntry(const TEntry& entry) {
-    if (entry.Links.empty()) Add({TFindingKind::KeywordEntryNowhere, entry.Key});
-    for (const TStringPair& link : entry.Links)
-      if (Live(link.Text) == nullptr) {
-        TFinding finding{TFindingKind::KeywordEntryNowhere, entry.Key, link.Text, link.Pair.First};
-        finding.TargetDeleted = Deleted(link.Text);
+  // A reference: its linktype has a reciprocal or is a compound reciprocal, and it is not one of
+  // the automatic links to keyword entries; `except` is a linktype left out.
+  bool IsReference(const TLink& link, int16_t except) const {
+    if (link.Linktype == except) return false;
+    if (keywordBack_ != 0 && link.Linktype == keywordBack_ &&
+        (link.Target == kNone || keywordEntry_[link.Target]))
+      return false;
+    return facts_.Reciprocal(link.Linktype) != 0 || facts_.CompoundOrigin(link.Linktype) != 0;
+  }
+  bool HasReference(uint32_t e, int16_t except) const {
+    return std::any_of(snap_.LinksBegin(e), snap_.LinksEnd(e),
+                       [&](const TLink& link) { return IsReference(link, except); });
+  }
+
+  void CheckLinktypes(uint32_t e) {
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link)
+      if (!facts_.Named(link->Linktype) &&
+          std::none_of(snap_.LinksBegin(e), link,
+                       [link](const TLink& earlier) { return earlier.Linktype == link->Linktype; }))
+        Add({TFindingKind::UnnamedLinktype, Key(e), {}, link->Linktype});
+  }
+
+  void CheckKeywordEntry(uint32_t e) {
+    if (snap_.LinkCount(e) == 0) Add({TFindingKind::KeywordEntryNowhere, Key(e)});
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link)
+      if (link->Target == kNone) {
+        TFinding finding{TFindingKind::KeywordEntryNowhere, Key(e), Text(*link), link->Linktype};
+        finding.TargetDeleted = Deleted(finding.Target);
         Add(std::move(finding));
       }
-  }
-
-  // Every term the entry's references oblige to hold a link back: the targets of direct
-  // references and the components of compound ones, each once, with the link that obliges it.
-  std::vector<std::pair<std::string, const TStringPair*>> Holders(const TEntry& entry) const {
-    std::vector<std::pair<std::string, const TStringPair*>> holders;
-    const auto add = [&](const std::string& holder, const TStringPair& link) {
-      for (const auto& present : holders)
-        if (present.first == holder) return;
-      holders.emplace_back(holder, &link);
-    };
-    for (const TStringPair& link : entry.Links) {
-      const int16_t linktype = link.Pair.First;
-      if (!IsCompound(link.Text)) {
-        if (th_.Reciprocal(linktype) != 0) add(link.Text, link);
-      } else if (th_.CompoundReciprocal(linktype) != 0) {
-        for (const std::string& component : Components(link.Text)) add(component, link);
-      }
-    }
-    // A direct reference decides what its target holds back, before any compound containing it.
-    std::stable_partition(holders.begin(), holders.end(),
-                          [](const auto& holder) { return !IsCompound(holder.second->Text); });
-    return holders;
   }
 
   // A deleted target takes its references with it, as deleting it would have: each link to it
   // is dangling, compound ones first (taking away the direct link first would make the model
   // bring the deleted target back for the compound's sake). A missing component that never was a
-  // term is one SetLink makes: its reciprocal is missing.
-  void CheckReciprocals(const TEntry& entry) {
+  // term is one SetLink makes: its reciprocal is missing. A live target must hold back what the
+  // link owes, each target once (the first link to it, direct ones before compound ones, decides).
+  void CheckReciprocals(uint32_t e) {
     std::vector<TFinding> direct;
-    for (const TStringPair& link : entry.Links) {
-      const int16_t linktype = link.Pair.First;
-      const bool compound = IsCompound(link.Text);
-      if (compound ? th_.CompoundReciprocal(linktype) == 0 : th_.Reciprocal(linktype) == 0)
-        continue;
-      for (const std::string& holder : compound ? Components(link.Text) : Strings{link.Text}) {
-        if (Live(holder) != nullptr) continue;
-        TFinding finding{TFindingKind::DanglingReference, entry.Key, link.Text, linktype};
-        finding.TargetDeleted = Deleted(holder);
-        if (compound) {
-          finding.Terms = {holder};
-          if (!finding.TargetDeleted) {
-            finding.Kind = TFindingKind::MissingReciprocal;
-            finding.Expected = th_.BackLinktype(entry.Links, holder);
-          }
-        }
-        if (!entry.KeywordEntry) (compound ? findings_ : direct).push_back(std::move(finding));
-        break;
+    holders_.clear();
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
+      if (snap_.HasCompound(e) && IsCompound(snap_.Text(*link))) continue;
+      if (facts_.Reciprocal(link->Linktype) == 0) continue;
+      if (link->Target != kNone) {
+        AddHolder(link->Target, link);
+      } else if (!keywordEntry_[e]) {
+        TFinding finding{TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype};
+        finding.TargetDeleted = Deleted(finding.Target);
+        direct.push_back(std::move(finding));
       }
     }
+    if (snap_.HasCompound(e)) CheckCompoundLinks(e);
     for (TFinding& finding : direct) Add(std::move(finding));
-    for (const auto& [holder, link] : Holders(entry)) {
-      const TEntry* target = Live(holder);
-      if (target == nullptr) continue;
-      const int16_t expected = th_.BackLinktype(entry.Links, holder);
+    for (const auto& [holder, link] : holders_) {
+      const int16_t expected = BackLinktype(e, holder);
+      const int16_t held = HeldBack(holder, e);
+      if (held == expected) continue;
       TFinding finding{
-          TFindingKind::MissingReciprocal, entry.Key, link->Text, link->Pair.First, expected,
-          LinkTo(target->Links, entry.Key)};
-      if (IsCompound(link->Text)) finding.Terms = {holder};
-      if (finding.Held != expected) Add(std::move(finding));
+          TFindingKind::MissingReciprocal, Key(e), Text(*link), link->Linktype, expected, held};
+      if (IsCompound(finding.Target)) finding.Terms = {Key(holder)};
+      Add(std::move(finding));
+    }
+  }
+
+  void AddHolder(uint32_t holder, const TLink* link) {
+    for (const auto& present : holders_)
+      if (present.first == holder) return;
+    holders_.emplace_back(holder, link);
+  }
+
+  void CheckCompoundLinks(uint32_t e) {
+    const TStringPairList links = snap_.Links(e);
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
+      const std::string text = Text(*link);
+      if (!IsCompound(text) || facts_.CompoundReciprocal(link->Linktype) == 0) continue;
+      bool reported = false;
+      for (const std::string& component : Components(text)) {
+        if (const uint32_t holder = snap_.Find(component); holder != kNone) {
+          AddHolder(holder, link);
+          continue;
+        }
+        if (reported || keywordEntry_[e]) continue;
+        reported = true;
+        TFinding finding{TFindingKind::DanglingReference, Key(e), text, link->Linktype};
+        finding.Terms = {component};
+        finding.TargetDeleted = Deleted(component);
+        if (!finding.TargetDeleted) {
+          finding.Kind = TFindingKind::MissingReciprocal;
+          finding.Expected = th_.BackLinktype(links, component);
+        }
+        Add(std::move(finding));
+      }
     }
   }
 
   // A compound reciprocal stands only while the target holds a compound link containing the term
   // (and no direct reference to it, whose own check covers the pair).
-  void CheckStrayCompoundReciprocals(const TEntry& entry) {
-    for (const TStringPair& link : entry.Links) {
-      const int16_t linktype = link.Pair.First;
-      if (th_.CompoundOrigin(linktype) == 0 || IsCompound(link.Text)) continue;
-      const TEntry* target = Live(link.Text);
-      if (target == nullptr) {
-        TFinding finding{TFindingKind::DanglingReference, entry.Key, link.Text, linktype};
-        finding.TargetDeleted = Deleted(link.Text);
+  void CheckStrayCompoundReciprocals(uint32_t e) {
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
+      if (facts_.CompoundOrigin(link->Linktype) == 0 || IsCompound(snap_.Text(*link))) continue;
+      if (link->Target == kNone) {
+        TFinding finding{TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype};
+        finding.TargetDeleted = Deleted(finding.Target);
         Add(std::move(finding));
-      } else if (th_.Reciprocal(LinkTo(target->Links, entry.Key)) == 0 &&
-                 th_.BackLinktype(target->Links, entry.Key) != linktype) {
-        Add({TFindingKind::MissingReciprocal, entry.Key, link.Text, linktype});
+      } else if (facts_.Reciprocal(HeldBack(link->Target, e)) == 0 &&
+                 BackLinktype(link->Target, e) != link->Linktype) {
+        Add({TFindingKind::MissingReciprocal, Key(e), Text(*link), link->Linktype});
       }
     }
   }
 
-  void CheckLeadIn(const TEntry& entry) {
+  void CheckLeadIn(uint32_t e) {
     if (leadIn_ == 0) return;
     bool leadIn = false;
-    for (const TStringPair& link : entry.Links) {
-      if (link.Pair.First != leadIn_) continue;
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
+      if (link->Linktype != leadIn_) continue;
       leadIn = true;
-      const TEntry* target = IsCompound(link.Text) ? nullptr : Live(link.Text);
-      if (target != nullptr &&
-          std::any_of(target->Links.begin(), target->Links.end(),
-                      [this](const TStringPair& back) { return back.Pair.First == leadIn_; }))
-        Add({TFindingKind::LeadInToLeadIn, entry.Key, link.Text, leadIn_});
+      if (link->Target != kNone &&
+          std::any_of(snap_.LinksBegin(link->Target), snap_.LinksEnd(link->Target),
+                      [this](const TLink& back) { return back.Linktype == leadIn_; }))
+        Add({TFindingKind::LeadInToLeadIn, Key(e), Text(*link), leadIn_});
     }
     if (!leadIn) return;
-    for (const TStringPair& link : entry.Links)
-      if (IsReference(link, leadIn_)) {
-        Add({TFindingKind::LeadInWithReferences, entry.Key, link.Text, link.Pair.First});
+    for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link)
+      if (IsReference(*link, leadIn_)) {
+        Add({TFindingKind::LeadInWithReferences, Key(e), Text(*link), link->Linktype});
         return;
       }
   }
@@ -236,34 +256,34 @@ class TChecker {
   // is its own broader term, is one cycle.
   void CheckBroaderCycles() {
     if (broader_ == 0) return;
-    const std::vector<TEntry>& entries = snapshot_.Entries();
-    const uint32_t n = static_cast<uint32_t>(entries.size());
-    std::vector<std::vector<uint32_t>> next(n);
-    for (uint32_t i = 0; i < n; ++i)
-      for (const TStringPair& link : entries[i].Links)
-        if (link.Pair.First == broader_)
-          if (const uint32_t j = snapshot_.Find(link.Text); j != kNone) next[i].push_back(j);
-
+    const uint32_t n = snap_.Size();
+    const auto isEdge = [this](const TLink& link) {
+      return link.Linktype == broader_ && link.Target != kNone;
+    };
     std::vector<uint32_t> order(n, kNone), low(n, 0), stack;
     std::vector<bool> onStack(n, false);
-    std::vector<std::pair<uint32_t, size_t>> calls;  // (node, next edge to follow)
+    std::vector<std::pair<uint32_t, const TLink*>> calls;  // (node, next link to follow)
     uint32_t counter = 0;
     std::vector<TFinding> cycles;
     for (uint32_t root = 0; root < n; ++root) {
-      if (order[root] != kNone || next[root].empty()) continue;
-      calls.emplace_back(root, 0);
+      if (order[root] != kNone ||
+          std::none_of(snap_.LinksBegin(root), snap_.LinksEnd(root), isEdge))
+        continue;
+      calls.emplace_back(root, snap_.LinksBegin(root));
       order[root] = low[root] = counter++;
       stack.push_back(root);
       onStack[root] = true;
       while (!calls.empty()) {
-        auto& [node, edge] = calls.back();
-        if (edge < next[node].size()) {
-          const uint32_t to = next[node][edge++];
+        auto& [node, link] = calls.back();
+        if (link != snap_.LinksEnd(node)) {
+          const TLink& followed = *link++;
+          if (!isEdge(followed)) continue;
+          const uint32_t to = followed.Target;
           if (order[to] == kNone) {
             order[to] = low[to] = counter++;
             stack.push_back(to);
             onStack[to] = true;
-            calls.emplace_back(to, 0);
+            calls.emplace_back(to, snap_.LinksBegin(to));
           } else if (onStack[to]) {
             low[node] = std::min(low[node], order[to]);
           }
@@ -282,11 +302,12 @@ class TChecker {
           part.push_back(member);
         } while (member != done);
         const bool selfLoop =
-            std::find(next[done].begin(), next[done].end(), done) != next[done].end();
+            std::any_of(snap_.LinksBegin(done), snap_.LinksEnd(done),
+                        [&](const TLink& loop) { return isEdge(loop) && loop.Target == done; });
         if (part.size() < 2 && !selfLoop) continue;
         std::sort(part.begin(), part.end());
-        TFinding cycle{TFindingKind::BroaderCycle, entries[part.front()].Key, {}, broader_};
-        for (uint32_t at : part) cycle.Terms.push_back(entries[at].Key);
+        TFinding cycle{TFindingKind::BroaderCycle, Key(part.front()), {}, broader_};
+        for (uint32_t at : part) cycle.Terms.push_back(Key(at));
         cycles.push_back(std::move(cycle));
       }
     }
@@ -295,46 +316,66 @@ class TChecker {
     for (TFinding& cycle : cycles) Add(std::move(cycle));
   }
 
-  // Headings are compared by their letters and digits alone.
-  static std::string Letters(std::string_view heading) {
-    std::string letters;
-    for (char c : heading) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if (IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80) letters += c;
+  // Entries sorted by a hash of their letters bring similar headings together cheaply; the
+  // letters themselves are compared only within a run of equal hashes.
+  void CheckSimilarHeadings() {
+    std::vector<std::pair<uint64_t, uint32_t>> hashes;
+    hashes.reserve(snap_.Size());
+    for (uint32_t e = 0; e < snap_.Size(); ++e)
+      if (!keywordEntry_[e]) hashes.emplace_back(LettersHash(snap_.Key(e)), e);
+    std::sort(hashes.begin(), hashes.end());
+    std::vector<TFinding> groups;
+    for (size_t i = 0; i < hashes.size();) {
+      size_t end = i + 1;
+      while (end < hashes.size() && hashes[end].first == hashes[i].first) ++end;
+      if (end - i > 1) GroupSimilar(hashes, i, end, groups);
+      i = end;
     }
-    return letters;
+    std::sort(groups.begin(), groups.end(),
+              [](const TFinding& a, const TFinding& b) { return a.Term < b.Term; });
+    for (TFinding& group : groups) Add(std::move(group));
   }
 
-  void CheckSimilarHeadings() {
-    std::unordered_map<std::string, std::vector<uint32_t>> groups;
-    const std::vector<TEntry>& entries = snapshot_.Entries();
-    for (uint32_t i = 0; i < entries.size(); ++i)
-      if (!entries[i].KeywordEntry)
-        if (std::string letters = Letters(entries[i].Key); !letters.empty())
-          groups[std::move(letters)].push_back(i);
-    std::vector<const std::vector<uint32_t>*> similar;
-    for (const auto& [letters, members] : groups)
-      if (members.size() > 1) similar.push_back(&members);
-    std::sort(similar.begin(), similar.end(),
-              [](const auto* a, const auto* b) { return a->front() < b->front(); });
-    for (const auto* members : similar) {
-      TFinding finding{TFindingKind::SimilarHeadings, entries[members->front()].Key};
-      for (uint32_t at : *members) finding.Terms.push_back(entries[at].Key);
-      Add(std::move(finding));
+  void GroupSimilar(const std::vector<std::pair<uint64_t, uint32_t>>& hashes, size_t begin,
+                    size_t end, std::vector<TFinding>& groups) const {
+    std::vector<std::pair<std::string, uint32_t>> run;
+    for (size_t i = begin; i < end; ++i)
+      if (std::string letters = Letters(snap_.Key(hashes[i].second)); !letters.empty())
+        run.emplace_back(std::move(letters), hashes[i].second);
+    std::sort(run.begin(), run.end());  // entries in key order within equal letters
+    for (size_t i = 0; i < run.size();) {
+      size_t same = i + 1;
+      while (same < run.size() && run[same].first == run[i].first) ++same;
+      if (same - i > 1) {
+        TFinding group{TFindingKind::SimilarHeadings, Key(run[i].second)};
+        for (size_t k = i; k < same; ++k) group.Terms.push_back(Key(run[k].second));
+        groups.push_back(std::move(group));
+      }
+      i = same;
     }
+  }
+
+  // FNV-1a over the letters Letters keeps, without making the string.
+  static uint64_t LettersHash(std::string_view heading) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : heading) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (IsWordChar(c) || static_cast<unsigned char>(c) >= 0x80)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
   }
 
   TThesaur& th_;
-  const TSnapshot& snapshot_;
+  const TLinktypeFacts facts_;
+  const TLinkSnapshot& snap_;
   const int16_t broader_;
   const int16_t leadIn_;
+  const int16_t keywordBack_;  // the linktype terms hold to their keyword entries, if any
+  std::vector<bool> keywordEntry_;
+  std::vector<std::pair<uint32_t, const TLink*>> holders_;  // of the entry being checked
   std::vector<TFinding> findings_;
 };
-
-std::string LinktypeName(const TThesaur& thesaurus, int16_t linktype) {
-  const std::string mnemonic = thesaurus.GetMnemonic(linktype);
-  return mnemonic.empty() ? std::to_string(linktype) : mnemonic;
-}
 
 std::string Joined(const std::vector<std::string>& terms) {
   std::string text;
@@ -352,6 +393,11 @@ bool IsStrayCompoundReciprocal(const TThesaur& thesaurus, const TFinding& findin
 }
 
 }  // namespace
+
+std::string LinktypeName(const TThesaur& thesaurus, int16_t linktype) {
+  const std::string mnemonic = thesaurus.GetMnemonic(linktype);
+  return mnemonic.empty() ? std::to_string(linktype) : mnemonic;
+}
 
 const char* FindingKindName(TFindingKind kind) {
   switch (kind) {
@@ -419,87 +465,8 @@ std::string DescribeFinding(const TThesaur& thesaurus, const TFinding& f) {
 }
 
 std::vector<TFinding> CheckConsistency(TThesaur& thesaurus, TPrompter& prompter) {
-  const TSnapshot snapshot(thesaurus, prompter);
+  const TLinkSnapshot snapshot(thesaurus, prompter);
   return TChecker(thesaurus, snapshot).Run();
-}
-
-namespace {
-
-// The term a dangling finding's link is owed by: its target, or the compound's missing component.
-// Empty for a stray compound reciprocal and an empty keyword entry, which are mended on their own.
-std::string GoneTarget(const TThesaur& thesaurus, const TFinding& f) {
-  if (f.Kind == TFindingKind::KeywordEntryNowhere) return f.Target;
-  if (f.Kind != TFindingKind::DanglingReference || thesaurus.CompoundOrigin(f.Linktype) != 0)
-    return {};
-  return f.Terms.empty() ? f.Target : f.Terms.front();
-}
-
-// Mends every reference to a term that is gone as deleting it would have: its key is given back
-// the links its referrers say it held, and DeleteTerm takes them away with their other halves
-// (the compound links that contain it and its keyword entries included).
-void DeleteAgain(TThesaur& thesaurus, const std::string& gone,
-                 const std::vector<const TFinding*>& findings) {
-  for (const TFinding* f : findings) {
-    if (f->Kind != TFindingKind::DanglingReference || !thesaurus.FindKey(f->Term) ||
-        thesaurus.GetKey() != f->Term)
-      continue;
-    TStringPairList links;
-    thesaurus.ReadLinks(links);
-    if (const int16_t back = thesaurus.BackLinktype(links, gone))
-      thesaurus.PutLink(back, gone, f->Term);
-  }
-  if (thesaurus.FindKey(gone) && thesaurus.GetKey() == gone) thesaurus.DeleteTerm(gone);
-  // A keyword entry the term's words do not give (another stop list, a hand-made entry).
-  for (const TFinding* f : findings) {
-    if (f->Kind != TFindingKind::KeywordEntryNowhere || !thesaurus.FindKey(f->Term) ||
-        thesaurus.GetKey() != f->Term || thesaurus.NoData())
-      continue;
-    thesaurus.PutLink(0, f->Term, gone);
-    if (thesaurus.LinkCount == 0) thesaurus.EraseKey(f->Term);
-  }
-}
-
-}  // namespace
-
-std::vector<TFixOutcome> FixFindings(TThesaur& thesaurus, const std::vector<TFinding>& findings) {
-  std::map<std::string, std::vector<const TFinding*>> gone;
-  for (const TFinding& f : findings)
-    if (std::string target = GoneTarget(thesaurus, f); !target.empty())
-      gone[std::move(target)].push_back(&f);
-  for (const auto& [target, owed] : gone) DeleteAgain(thesaurus, target, owed);
-
-  std::vector<TFixOutcome> outcomes;
-  std::set<std::pair<std::string, std::string>> mended;
-  for (const TFinding& f : findings) {
-    if (!IsFixable(f.Kind)) continue;
-    const std::string what = DescribeFinding(thesaurus, f);
-    if (!GoneTarget(thesaurus, f).empty()) {
-      outcomes.push_back({true, what + ": removed the link"});
-      continue;
-    }
-    if (f.Target.empty()) {  // a keyword entry without links
-      thesaurus.EraseKey(f.Term);
-      outcomes.push_back({true, what + ": erased it"});
-      continue;
-    }
-    if (!mended.insert(std::minmax(f.Term, f.Target)).second) {
-      outcomes.push_back({false, what + ": mended with another finding"});
-      continue;
-    }
-    // A missing reciprocal is set again from the link that owes it; a stray compound reciprocal
-    // (and the link to a term gone) is removed, leaving what the target's own links give.
-    const bool adds =
-        f.Kind == TFindingKind::MissingReciprocal && thesaurus.CompoundOrigin(f.Linktype) == 0;
-    thesaurus.SetLink(adds ? f.Linktype : 0, f.Term, f.Target);
-    if (thesaurus.LinkResult != 0) {
-      outcomes.push_back({false, what + ": refused, linktype " +
-                                     LinktypeName(thesaurus, thesaurus.LinkResult) +
-                                     " is in the way"});
-      continue;
-    }
-    outcomes.push_back({true, what + (adds ? ": added the reciprocal" : ": removed the link")});
-  }
-  return outcomes;
 }
 
 }  // namespace ravo

@@ -39,6 +39,8 @@ struct TFinding {
 const char* FindingKindName(TFindingKind kind);
 // Whether FixFinding mends findings of this kind.
 bool IsFixable(TFindingKind kind);
+// A linktype as reports name it: its mnemonic, else its number.
+std::string LinktypeName(const TThesaur& thesaurus, int16_t linktype);
 // One line saying what is wrong, with mnemonics where the linktypes have them.
 std::string DescribeFinding(const TThesaur& thesaurus, const TFinding& finding);
 
