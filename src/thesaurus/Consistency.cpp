@@ -92,10 +92,10 @@ class TChecker {
   std::string Text(const TLink& link) const { return std::string(snap_.Text(link)); }
 
   bool IsKeywordEntry(uint32_t e) const {
-    const int16_t keyword = th_.KeywordLinktype;
-    return keyword != 0 && snap_.Key(e).back() == th_.KeywordSuffix &&
-           std::all_of(snap_.LinksBegin(e), snap_.LinksEnd(e),
-                       [keyword](const TLink& link) { return link.Linktype == keyword; });
+    // Only a key ending in the suffix can be one: the links are listed for those alone.
+    const std::string_view key = snap_.Key(e);
+    return th_.KeywordLinktype != 0 && key.back() == th_.KeywordSuffix &&
+           th_.IsKeywordEntry(key, snap_.Links(e));
   }
 
   // A key that is no live term: deleted (its key stays until packing) or never made.

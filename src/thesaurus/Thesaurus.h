@@ -122,6 +122,9 @@ class TThesaur : public TIDB {
   // terms after it, up to `count` in all; shorter (never shifted) near the end. Keys below " " are
   // never listed.
   void GetTermsPage(const std::string& key, int count, std::vector<std::string>& list);
+  // Whether the key with these links is a keyword entry: a word followed by KeywordSuffix whose
+  // links are all of KeywordLinktype (a heading may end in the suffix character too).
+  bool IsKeywordEntry(std::string_view key, const TStringPairList& links) const;
   // Appends every key that begins with `prefix`, in key order, deleted ones included.
   void ListPrefixed(const std::string& prefix, std::vector<std::string>& list);
 

@@ -167,6 +167,12 @@ void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std:
   changes.Write();
 }
 
+bool TThesaur::IsKeywordEntry(std::string_view key, const TStringPairList& links) const {
+  return KeywordLinktype != 0 && !key.empty() && key.back() == KeywordSuffix &&
+         std::all_of(links.begin(), links.end(),
+                     [this](const TStringPair& link) { return link.Pair.First == KeywordLinktype; });
+}
+
 std::vector<std::string> TThesaur::KeywordEntryKeys(const std::string& term) const {
   const auto separator =
       std::find_if(term.begin(), term.end(), [](char c) { return !IsWordChar(c); });
