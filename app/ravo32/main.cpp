@@ -12,6 +12,7 @@
 #include "ui/TIDBForm.h"
 #include "ui/TIDBNewForm.h"
 #include "ui/TTheAboutForm.h"
+#include "ui/TTheChkForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   auto idbForm = Create(windows.IDBForm, &ravoform);
   auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
+  auto chkForm = Create(windows.TheChkForm, ravoform, &ravoform);
 
   // Other programs reach the main window's remote commands once every window exists; without a
   // session bus the program runs without them.

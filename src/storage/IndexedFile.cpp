@@ -457,6 +457,10 @@ std::string TIDB::GetKey() const {
   return std::string(EntryKey(entryOffset_));
 }
 
+bool TIDB::IsOnKey(std::string_view key) const {
+  return OnEntry() && EntryKey(entryOffset_) == key;
+}
+
 bool TIDB::NextKey() {
   EndPendingWrite();
   CloseRead();

@@ -81,6 +81,8 @@ class TIDB {
   void EraseKey(std::string_view key);
   // The current key; empty when there is none.
   std::string GetKey() const;
+  // Whether the position is on the entry of `key` (GetKey() == key, without making a string).
+  bool IsOnKey(std::string_view key) const;
   bool NextKey();
   bool PrevKey();
 

@@ -7,6 +7,23 @@
 
 namespace ravo {
 
+bool IsCompound(std::string_view term) {
+  return term.find('+') != std::string_view::npos;
+}
+
+std::vector<std::string> Components(std::string_view compound) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    const size_t plus = compound.find('+', start);
+    const std::string_view piece = compound.substr(start, plus - start);
+    if (!piece.empty() && std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
+      pieces.emplace_back(piece);
+    if (plus == std::string_view::npos) return pieces;
+    start = plus + 1;
+  }
+}
+
 void RemoveLinksTo(TStringPairList& links, std::string_view target) {
   std::erase_if(links, [target](const TStringPair& link) { return link.Text == target; });
 }

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "thesaurus/StringPair.h"
 
 namespace ravo {
+
+// A compound term (A+B) names the combination of its components; it is never a key.
+bool IsCompound(std::string_view term);
+// The distinct non-empty pieces of a compound term between its "+" signs, in order.
+std::vector<std::string> Components(std::string_view compound);
 
 // Removes every link to `target` (byte for byte), whatever its linktype.
 void RemoveLinksTo(TStringPairList& links, std::string_view target);

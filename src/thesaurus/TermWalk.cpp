@@ -28,7 +28,7 @@ void ForEachTerm(TThesaur& thesaurus, std::string_view from, std::string_view to
     if (!InTermRange(term, from, to)) break;
     if (!thesaurus.NoData()) {
       visit(term);
-      if (thesaurus.GetKey() != term) thesaurus.FindKey(term);
+      if (!thesaurus.IsOnKey(term)) thesaurus.FindKey(term);
     }
     if (!thesaurus.NextKey()) break;
   }

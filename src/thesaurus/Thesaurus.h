@@ -122,6 +122,9 @@ class TThesaur : public TIDB {
   // terms after it, up to `count` in all; shorter (never shifted) near the end. Keys below " " are
   // never listed.
   void GetTermsPage(const std::string& key, int count, std::vector<std::string>& list);
+  // Whether the key with these links is a keyword entry: a word followed by KeywordSuffix whose
+  // links are all of KeywordLinktype (a heading may end in the suffix character too).
+  bool IsKeywordEntry(std::string_view key, const TStringPairList& links) const;
   // Appends every key that begins with `prefix`, in key order, deleted ones included.
   void ListPrefixed(const std::string& prefix, std::vector<std::string>& list);
 
@@ -141,6 +144,10 @@ class TThesaur : public TIDB {
   // reciprocal, or when a linktype whose reciprocal would change is used by links, which would
   // all lose their mirror.
   TReciprocalRefusal SetReciprocal(int16_t linktype, int16_t reciprocal);
+  // The linktype `holder` must hold back to the owner of `links`: the reciprocal of the owner's
+  // direct reference to it, else the compound reciprocal of the first compound link that
+  // contains it; 0 for none.
+  int16_t BackLinktype(const TStringPairList& links, const std::string& holder) const;
   // The number of links of `linktype` in every term and keyword entry (a walk of the file).
   int64_t CountLinks(int16_t linktype);
   int16_t CompoundReciprocal(int16_t linktype) const;
@@ -211,10 +218,7 @@ class TThesaur : public TIDB {
   // `owner` left without links is erased.
   void PlanBackLink(TLinkChanges& changes, const std::string& holder, const std::string& owner,
                     int16_t linktype);
-  // The linktype `holder` must hold back to the owner of `links`: the reciprocal of the owner's
-  // direct reference to it, else the compound reciprocal of the first compound link that
-  // contains it; 0 for none.
-  int16_t BackLinktype(const TStringPairList& links, const std::string& holder) const;
+  // BackLinktype's second half: the compound reciprocal alone.
   int16_t CompoundBackLinktype(const TStringPairList& links, const std::string& holder) const;
   // The keyword entry keys of `term` (AddTerm's words after the first, without stop words).
   std::vector<std::string> KeywordEntryKeys(const std::string& term) const;

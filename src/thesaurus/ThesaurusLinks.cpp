@@ -10,30 +10,12 @@ namespace {
 
 constexpr size_t kMaxTargetLength = 255;
 
-bool IsCompound(std::string_view term) {
-  return term.find('+') != std::string_view::npos;
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 bool FitsAsKey(std::string_view term) {
   return !term.empty() && term.size() <= static_cast<size_t>(idb::kMaxKeyLength);
-}
-
-// The distinct non-empty pieces of a compound term between its "+" signs, in order.
-std::vector<std::string> Components(std::string_view compound) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t plus = compound.find('+', start);
-    const std::string_view piece = compound.substr(start, plus - start);
-    if (!piece.empty() && std::find(pieces.begin(), pieces.end(), piece) == pieces.end())
-      pieces.emplace_back(piece);
-    if (plus == std::string_view::npos) return pieces;
-    start = plus + 1;
-  }
-}
-
-bool Contains(const std::vector<std::string>& keys, const std::string& key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
@@ -183,6 +165,12 @@ void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std:
   LinkCount = static_cast<int16_t>(links.size());
   changes.SetLinks(fromTerm, std::move(links));
   changes.Write();
+}
+
+bool TThesaur::IsKeywordEntry(std::string_view key, const TStringPairList& links) const {
+  return KeywordLinktype != 0 && !key.empty() && key.back() == KeywordSuffix &&
+         std::all_of(links.begin(), links.end(),
+                     [this](const TStringPair& link) { return link.Pair.First == KeywordLinktype; });
 }
 
 std::vector<std::string> TThesaur::KeywordEntryKeys(const std::string& term) const {

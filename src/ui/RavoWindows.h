@@ -19,6 +19,7 @@ class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
 class TTheTxtForm;
+class TTheChkForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
@@ -38,6 +39,7 @@ struct TRavoWindows {
   TIDBForm* IDBForm = nullptr;            // 19
   TTheTxtForm* TheTxtForm = nullptr;      // 20
   TIDBNewForm* IDBNewForm = nullptr;      // 22
+  TTheChkForm* TheChkForm = nullptr;      // the consistency report, after the others
 };
 
 }  // namespace ravo

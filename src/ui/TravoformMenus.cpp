@@ -19,6 +19,7 @@
 #include "ui/RavoApplication.h"
 #include "ui/TAncForm.h"
 #include "ui/TTheAboutForm.h"
+#include "ui/TTheChkForm.h"
 #include "ui/TTheClipForm.h"
 #include "ui/TTheIncForm.h"
 #include "ui/TTheLtpForm.h"
@@ -221,6 +222,9 @@ void Travoform::BuildMainMenu() {
   });
   AddItem(spellcheck, "SpellCheckNotes", "&Notes", none, A::Writable, [this] {
     if (windows_.TheSpeForm) windows_.TheSpeForm->SpellCheckNotesClick();
+  });
+  AddItem(other, "Checkconsistency1", "Check &consistency", none, A::Open, [this] {
+    if (windows_.TheChkForm) windows_.TheChkForm->Check();
   });
   other->addSeparator();
   AddItem(other, "Stayontop1", "Stay on top", none, A::Open, [this] {

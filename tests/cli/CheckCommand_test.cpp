@@ -1,0 +1,91 @@
+// `ravo check` on a thesaurus damaged by raw writes: the report, its JSON form, --fix, refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/TestFiles.h"
+
+namespace ravo::testing {
+namespace {
+
+class CheckCommand : public ScratchDir {
+ protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    file_ = Path("pets.the");
+    const std::string script =
+        "linktype 1 --mnemonic BT --reciprocal 2\n"
+        "linktype 2 --mnemonic NT\n"
+        "link BT DOGS ANIMALS\n";
+    ASSERT_EQ(Ravo({"run", file_, "-"}, script).Status, 0);
+    // CATS gets BT ANIMALS with no NT back, and DOGS is erased under ANIMALS' NT DOGS.
+    ASSERT_EQ(
+        Ravo({"idb", "add", file_, "CATS", "--data-hex", "010007414E494D414C53000000"}).Status, 0);
+    ASSERT_EQ(Ravo({"idb", "erase", file_, "DOGS"}).Status, 0);
+  }
+
+  TRun Ravo(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunProgram(RAVO_BIN, args, dir_, input);
+  }
+
+  std::string file_;
+};
+
+TEST_F(CheckCommand, ReportsMendsAndIsCleanAfterwards) {
+  const TRun report = Ravo({"check", file_});
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_EQ(report.Out,
+            "dangling-reference\tANIMALS has NT DOGS, a term that is deleted\n"
+            "missing-reciprocal\tCATS has BT ANIMALS, but ANIMALS holds no NT back\n");
+
+  const TRun json = Ravo({"check", file_, "--json"});
+  EXPECT_EQ(json.Status, 1);
+  EXPECT_NE(json.Out.find("{\"kind\": \"missing-reciprocal\", \"term\": \"CATS\", \"target\": "
+                          "\"ANIMALS\", \"linktype\": 1, \"terms\": [], \"fixable\": true"),
+            std::string::npos)
+      << json.Out;
+  if (std::system("python3 -c '' 2>/dev/null") == 0) {
+    std::ofstream(Path("report.json"), std::ios::binary) << json.Out;
+    EXPECT_EQ(
+        std::system(
+            ("python3 -m json.tool " + ShellQuoted(Path("report.json")) + " >/dev/null").c_str()),
+        0);
+  }
+
+  const TRun fix = Ravo({"check", file_, "--fix"});
+  EXPECT_EQ(fix.Status, 1);
+  EXPECT_NE(fix.Out.find("fixed\tANIMALS has NT DOGS, a term that is deleted: removed the link\n"),
+            std::string::npos)
+      << fix.Out;
+  EXPECT_NE(fix.Out.find("fixed\tCATS has BT ANIMALS, but ANIMALS holds no NT back: added the "
+                         "reciprocal\n"),
+            std::string::npos)
+      << fix.Out;
+  const TRun after = Ravo({"check", file_});
+  EXPECT_EQ(after.Status, 0) << after.Out;
+  EXPECT_EQ(after.Out, "");
+  EXPECT_EQ(Ravo({"verify", file_}).Status, 0);
+}
+
+TEST_F(CheckCommand, Refusals) {
+  const TRun missing = Ravo({"check", Path("none.the")});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_FALSE(std::filesystem::exists(Path("none.the")));
+  EXPECT_EQ(Ravo({"check"}).Status, 2);
+  EXPECT_EQ(Ravo({"check", file_, "--mend"}).Status, 2);
+
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_read);
+  const TRun readOnly = Ravo({"check", file_, "--fix"});
+  EXPECT_EQ(readOnly.Status, 1);
+  EXPECT_EQ(readOnly.Out, "");
+  EXPECT_EQ(Ravo({"check", file_}).Status, 1);  // reading it still reports
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace ravo::testing
