@@ -1,5 +1,4 @@
 // `ravo export skos`: the thesaurus as a SKOS concept scheme.
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -18,29 +17,6 @@ constexpr const char* kExportSkosUsage =
     "FILE OUT [--syntax turtle|rdfxml|ntriples] [--base URI] [--lang TAG] "
     "[--map MNEMONIC=PROPERTY]... [--from KEY] [--to KEY] [--stoplist PATH] [--suffixes PATH]";
 
-// A language tag as RDF takes it: letters, then groups of letters and digits after hyphens.
-bool IsLanguageTag(const std::string& tag) {
-  size_t group = 0;
-  for (size_t i = 0; i < tag.size(); ++i) {
-    const char c = tag[i];
-    if (c == '-') {
-      if (group == 0) return false;
-      group = 0;
-    } else if (std::isalpha(static_cast<unsigned char>(c)) ||
-               (i > 0 && std::isdigit(static_cast<unsigned char>(c)))) {
-      if (++group > 8) return false;
-    } else {
-      return false;
-    }
-  }
-  return tag.empty() || group > 0;
-}
-
-bool IsBaseIri(const std::string& base) {
-  return base.find_first_of(" <>\"{}|\\^`") == std::string::npos &&
-         (base.find("://") != std::string::npos || base.rfind("urn:", 0) == 0);
-}
-
 int ExportSkosCommand(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, WithWordListOptions({"syntax", "base", "lang", "map", "from", "to"}));
   if (const int status = LineStatus(args, 2, 2, "export skos", kExportSkosUsage)) return status;
@@ -51,7 +27,7 @@ int ExportSkosCommand(const std::vector<std::string>& words, TConsolePrompter& p
     return UsageError("ravo export skos: --syntax takes turtle, rdfxml or ntriples");
   options.Base =
       args.Value("base", "http://example.org/" + std::filesystem::path(file).stem().string() + "/");
-  if (!IsBaseIri(options.Base))
+  if (!IsAbsoluteIri(options.Base))
     return UsageError("ravo export skos: --base is no IRI: " + options.Base);
   options.Language = args.Value("lang", "en");
   if (!IsLanguageTag(options.Language))

@@ -1,6 +1,9 @@
 // The linktype to SKOS property table and its overrides.
 #include "output/SkosMapping.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace ravo {
 namespace {
 
@@ -23,10 +26,35 @@ std::optional<std::string> ExpandSkosName(const std::string& text) {
   if (text.size() > 2 && text.front() == '<' && text.back() == '>')
     return text.substr(1, text.size() - 2);
   const size_t colon = text.find(':');
-  if (colon != std::string::npos && colon > 0 && text.find_first_of(" <>\"") == std::string::npos &&
-      text.compare(colon, 3, "://") == 0)
+  if (colon != std::string::npos && text.compare(colon, 3, "://") == 0 && IsAbsoluteIri(text))
     return text;
   return std::nullopt;
+}
+
+std::string ShortSkosName(const std::string& iri) {
+  const std::string skos = Skos("");
+  return iri.compare(0, skos.size(), skos) == 0 ? "skos:" + iri.substr(skos.size()) : iri;
+}
+
+bool IsAbsoluteIri(const std::string& text) {
+  return !text.empty() && text.find_first_of(" <>\"{}|\\^`") == std::string::npos &&
+         (text.find("://") != std::string::npos || text.rfind("urn:", 0) == 0);
+}
+
+bool IsLanguageTag(const std::string& tag) {
+  size_t group = 0;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    const auto c = static_cast<unsigned char>(tag[i]);
+    if (c == '-') {
+      if (group == 0) return false;
+      group = 0;
+    } else if (std::isalpha(c) || (i > 0 && std::isdigit(c))) {
+      if (++group > 8) return false;
+    } else {
+      return false;
+    }
+  }
+  return tag.empty() || group > 0;
 }
 
 bool TSkosMapping::SetOverrides(const std::map<std::string, std::string>& overrides,
@@ -65,6 +93,23 @@ TSkosProperty TSkosMapping::For(const TThesaur& thesaurus, int16_t linktype) con
   if (mnemonic == "SN") return {TSkosRole::Note, Skos("scopeNote")};
   if (IsNoteLinktype(thesaurus, linktype)) return {TSkosRole::Note, Skos("note")};
   return {};
+}
+
+std::vector<TSkosMappingRow> TSkosMapping::Rows(const TThesaur& thesaurus) const {
+  std::vector<TSkosMappingRow> rows;
+  for (const TStringPair& entry : thesaurus.Linktypes) {
+    const int16_t linktype = entry.Pair.First;
+    if (entry.Text.empty() || linktype == 0 ||
+        std::any_of(rows.begin(), rows.end(),
+                    [linktype](const TSkosMappingRow& row) { return row.Linktype == linktype; }))
+      continue;
+    const TSkosProperty property = For(thesaurus, linktype);
+    std::string shown = property.Role == TSkosRole::Drop     ? "-"
+                        : property.Role == TSkosRole::LeadIn ? kLeadInText
+                                                             : ShortSkosName(property.Iri);
+    rows.push_back({linktype, entry.Text, std::move(shown)});
+  }
+  return rows;
 }
 
 }  // namespace ravo

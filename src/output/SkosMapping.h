@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "thesaurus/Thesaurus.h"
 
@@ -25,6 +26,21 @@ struct TSkosProperty {
 
 // The full IRI of "skos:name", "<iri>" or an absolute IRI; nothing for other text.
 std::optional<std::string> ExpandSkosName(const std::string& text);
+// An IRI as a person reads it: "skos:name" for the SKOS vocabulary, else the IRI itself.
+std::string ShortSkosName(const std::string& iri);
+// An absolute IRI (with "://", or a URN) without characters IRIs cannot hold.
+bool IsAbsoluteIri(const std::string& text);
+// A language tag as RDF takes it: letters, then groups of letters and digits after hyphens;
+// empty for none.
+bool IsLanguageTag(const std::string& tag);
+
+// The property a linktype goes out as, as the mapping table of the export window shows it.
+struct TSkosMappingRow {
+  int16_t Linktype;
+  std::string Mnemonic;
+  std::string Property;  // ShortSkosName of the IRI, "-" for nothing, kLeadInText for a lead-in
+};
+inline constexpr const char* kLeadInText = "(label of its target)";
 
 class TSkosMapping {
  public:
@@ -37,6 +53,9 @@ class TSkosMapping {
   // keyword entries) and other references nothing. An override decides by its property: a label
   // property makes a label, a note linktype a note, any other linktype a relation.
   TSkosProperty For(const TThesaur& thesaurus, int16_t linktype) const;
+
+  // One row for each linktype with a mnemonic, in the order of the linktype table.
+  std::vector<TSkosMappingRow> Rows(const TThesaur& thesaurus) const;
 
  private:
   std::map<std::string, std::string> overrides_;  // mnemonic -> IRI, or "-"
