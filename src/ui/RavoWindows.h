@@ -18,6 +18,7 @@ class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
 class TTheTxtForm;
+class TTheAscForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
@@ -31,6 +32,7 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheAscForm* TheAscForm = nullptr;      // 15
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19
