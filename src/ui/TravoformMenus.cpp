@@ -78,9 +78,10 @@ void Travoform::BuildMainMenu() {
   items_.push_back({file->menuAction(), A::Always});
   AddItem(file, "NewFile", "&New", none, A::Always, [this] { NewCommand(*this); });
   AddItem(file, "OpenFile", "&Open", none, A::Always, [this] { OpenCommand(*this); });
-  AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open, [this] {
-    if (windows_.TheAscForm) windows_.TheAscForm->ExportAscii();
-  });
+  AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open,
+          [this] {
+            if (windows_.TheAscForm) windows_.TheAscForm->ExportAscii();
+          });
   AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable, [this] {
     if (windows_.TheAscForm) windows_.TheAscForm->ImportAscii();
   });
