@@ -117,6 +117,9 @@ TEST_F(AsciiTest, ExportWritesALineALinkInRecordOrderAndTermsWithoutLinksAsTermA
   EXPECT_EQ(prompter_.Messages(),
             Strings{"message Information||6 terms and their links exported to " + Path("out.txt") +
                     "|OK"});
+  // Under the busy cursor and the progress window of the range walks.
+  EXPECT_EQ(Strings(prompter_.Calls.begin(), prompter_.Calls.begin() + 2),
+            (Strings{"progress show 27", "busy on"}));
   // The range and the delimiter, taken as they stand (empty runs the fields together); a
   // linktype without mnemonic leaves its field empty.
   EXPECT_EQ(Export({"", "", "B", "C"}),
