@@ -13,9 +13,6 @@ namespace ravo {
 
 bool SegmentsCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                    double y4) {
-  // No x lies strictly inside both when the ranges do not overlap; this also rules out vertical
-  // segments, and spares the division for most pairs.
-  if (std::max(x1, x2) <= std::min(x3, x4) || std::max(x3, x4) <= std::min(x1, x2)) return false;
   const double d = (y2 - y1) * (x4 - x3) - (y4 - y3) * (x2 - x1);
   if (d == 0) return false;
   // The x at which the two lines meet.
@@ -165,11 +162,12 @@ class TGrid {
     for (const auto& [i, j] : tested_) Tested(i, j) = false;
     occupied_.clear();
     tested_.clear();
+    // Downward, so that the lowest-numbered node of a cell is its occupant.
     for (int k = n_; k >= 1; --k) {
-      if (k != q_ && !placed_[k]) continue;
+      if (k == q_ || !placed_[k]) continue;
       const int i = gx_[k] - gx_[q_];
       const int j = gy_[k] - gy_[q_];
-      if (k == q_ || std::abs(i) > kReach || std::abs(j) > kReach) continue;
+      if (std::abs(i) > kReach || std::abs(j) > kReach) continue;
       Occupant(i, j) = k;
       occupied_.push_back({i, j});
     }
@@ -215,16 +213,15 @@ class TGrid {
           TakeOff(occupant);
         } else {
           Score(bx_, by_) = kForbidden;
-          bool& forbidden = forbidden_[bx_ + kReach][by_ + kReach];
-          if (!forbidden) --allowed_;
-          forbidden = true;
+          if (!Forbidden(bx_, by_)) --allowed_;
+          Forbidden(bx_, by_) = true;
           retry_ = true;
         }
       }
       if (Score(bx_, by_) != before) ScoreChanged(bx_, by_);
       if (!retry_ || PastLimit()) break;
     }
-    return !forbidden_[bx_ + kReach][by_ + kReach] && Occupant(bx_, by_) == 0;
+    return !Forbidden(bx_, by_) && Occupant(bx_, by_) == 0;
   }
 
   // A cell held by a node that cannot move (not a leaf, or a leaf moved once already) becomes
@@ -238,7 +235,7 @@ class TGrid {
       if (degree_[occupant] <= 1 && !takenOff_[occupant]) continue;
       if (Score(i, j) < -9000 + mostCrossings || Score(i, j) > -4000) continue;
       Score(i, j) = kForbidden;
-      forbidden_[i + kReach][j + kReach] = true;
+      Forbidden(i, j) = true;
       MarkTested(i, j);
     }
   }
@@ -288,7 +285,7 @@ class TGrid {
     std::make_heap(candidates_.begin(), candidates_.end(), Worse);
   }
   void Consider(int i, int j) {
-    if (!forbidden_[i + kReach][j + kReach]) candidates_.push_back(Candidate(i, j));
+    if (!Forbidden(i, j)) candidates_.push_back(Candidate(i, j));
   }
   void ScoreChanged(int i, int j) {
     if (scanAll_) return;
