@@ -3,6 +3,7 @@
 #include "graphics/GridLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <span>
@@ -232,7 +233,7 @@ class TGrid {
     const int32_t mostCrossings = 2 * static_cast<int32_t>(Incident(q_).size()) * graph_.EdgeCount;
     for (const auto& [i, j] : occupied_) {
       const int occupant = Occupant(i, j);
-      if (degree_[occupant] <= 1 && !takenOff_[occupant]) continue;
+      if (Forbidden(i, j) || (degree_[occupant] <= 1 && !takenOff_[occupant])) continue;
       if (Score(i, j) < -9000 + mostCrossings || Score(i, j) > -4000) continue;
       Score(i, j) = kForbidden;
       Forbidden(i, j) = true;
@@ -241,17 +242,16 @@ class TGrid {
   }
 
   // The best cell is the one of highest score; among equal scores the reference cell itself,
-  // then the first in column order.
+  // then the first in column order. Both go into one key, the larger the better.
   struct TCandidate {
-    int32_t score;
-    int order;
+    int64_t key;
     int i, j;
+    int32_t Score() const { return static_cast<int32_t>(key >> 9); }
   };
-  static bool Worse(const TCandidate& a, const TCandidate& b) {
-    return a.score != b.score ? a.score < b.score : a.order > b.order;
-  }
+  static bool Worse(const TCandidate& a, const TCandidate& b) { return a.key < b.key; }
   TCandidate Candidate(int i, int j) {
-    return {Score(i, j), i == 0 && j == 0 ? -1 : (i + kReach) * kSide + (j + kReach), i, j};
+    const int order = i == 0 && j == 0 ? 0 : 1 + (i + kReach) * kSide + (j + kReach);
+    return {static_cast<int64_t>(Score(i, j)) * 512 + (511 - order), i, j};
   }
 
   // The cells still in question are kept in a heap, best first; a cell whose score falls gets a
@@ -294,11 +294,11 @@ class TGrid {
   }
   void BestCandidate() {
     while (!scanAll_ && !candidates_.empty() &&
-           candidates_.front().score != Score(candidates_.front().i, candidates_.front().j)) {
+           candidates_.front().Score() != Score(candidates_.front().i, candidates_.front().j)) {
       std::pop_heap(candidates_.begin(), candidates_.end(), Worse);
       candidates_.pop_back();
     }
-    if (!scanAll_ && !candidates_.empty() && candidates_.front().score > forbiddenBound_) {
+    if (!scanAll_ && !candidates_.empty() && candidates_.front().Score() > forbiddenBound_) {
       bx_ = candidates_.front().i;
       by_ = candidates_.front().j;
       return;
@@ -307,7 +307,7 @@ class TGrid {
     TCandidate best = Candidate(0, 0);
     for (int i = -kReach; i <= kReach; ++i) {
       for (int j = -kReach; j <= kReach; ++j) {
-        if (Score(i, j) > best.score) best = Candidate(i, j);
+        if (Score(i, j) > best.Score()) best = Candidate(i, j);
       }
     }
     bx_ = best.i;
