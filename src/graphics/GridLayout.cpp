@@ -443,7 +443,7 @@ class TGrid {
   const TGridLayoutRun& run_;
   const int n_;
   std::vector<int> gx_, gy_;
-  std::vector<bool> placed_, takenOff_;
+  std::vector<char> placed_, takenOff_;  // bytes: read in every scan
   std::vector<int> degree_, placedNeighbours_;
   std::vector<int32_t> priority_;
   std::vector<int> incidentStart_;  // where each node's run of incident_ starts
