@@ -2,11 +2,10 @@
 // and tabbed text into a thesaurus.
 #include <cstdint>
 #include <iostream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "LinktypeAnswers.h"
 #include "ThesaurusCli.h"
 #include "output/DelimitedConversion.h"
 #include "output/TabbedImport.h"
@@ -78,40 +77,6 @@ int ConvertDelimited(const std::vector<std::string>& words, TConsolePrompter& pr
       ConvertDelimitedFile(input, delimiter, args.Value("settings"), prompter, report, lists));
 }
 
-// The answers of --linktype-for, and the mnemonics asked about that had none.
-class TLinktypeAnswers {
- public:
-  // False after the usage error for an answer that is not MNEMONIC=N with N from 0 to 255.
-  bool Parse(const TArgs& args) {
-    for (const std::string& answer : args.Values("linktype-for")) {
-      const size_t equals = answer.rfind('=');
-      const auto linktype = equals == std::string::npos
-                                ? std::nullopt
-                                : ParseNumber(answer.substr(equals + 1), 0, 255);
-      if (!linktype) {
-        UsageError("--linktype-for must be MNEMONIC=N with N from 0 to 255: " + answer);
-        return false;
-      }
-      answers_[FromConsole(answer.substr(0, equals))] = static_cast<int16_t>(*linktype);
-    }
-    return true;
-  }
-
-  TLinktypeAsker Asker() {
-    return [this](const std::string& mnemonic) {
-      const auto it = answers_.find(mnemonic);
-      if (it != answers_.end()) return it->second;
-      if (unanswered_.insert(mnemonic).second)
-        PrintError("no linktype for \"" + ToConsole(mnemonic) + "\"; its links were skipped");
-      return int16_t{0};
-    };
-  }
-
- private:
-  std::map<std::string, int16_t> answers_;
-  std::set<std::string> unanswered_;
-};
-
 int ImportTagged(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, {"column", "linktype-for"}, {"single-spaced"});
   if (const int status = LineStatus(args, 2, 2, "import tagged", kTaggedUsage)) return status;
@@ -121,7 +86,7 @@ int ImportTagged(const std::vector<std::string>& words, TConsolePrompter& prompt
     if (!column) return UsageError("--column must be a number from 2 to 255");
     options.Column = static_cast<int>(*column);
   }
-  TLinktypeAnswers answers;
+  TLinktypeAnswers answers("linktype-for");
   if (!answers.Parse(args)) return 2;
   return WithThesaurus(args.Positional()[0], args, prompter, TFileUse::Write, [&](TThesaur& th) {
     return ImportTaggedText(th, options, prompter, answers.Asker(), nullptr) ? 0 : 1;
@@ -131,7 +96,7 @@ int ImportTagged(const std::vector<std::string>& words, TConsolePrompter& prompt
 int ImportTabbed(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const TArgs args(words, {"linktype-for"});
   if (const int status = LineStatus(args, 2, 2, "import tabbed", kTabbedUsage)) return status;
-  TLinktypeAnswers answers;
+  TLinktypeAnswers answers("linktype-for");
   if (!answers.Parse(args)) return 2;
   const std::string input = args.Positional()[1];
   return WithThesaurus(args.Positional()[0], args, prompter, TFileUse::Write, [&](TThesaur& th) {

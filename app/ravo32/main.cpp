@@ -24,6 +24,7 @@
 #include "ui/Tthelinform.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/analysis/TTheSpeForm.h"
+#include "ui/output/TTheAscForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto ascForm = Create(windows.TheAscForm, ravoform, &ravoform);
   auto speForm = Create(windows.TheSpeForm, ravoform, &ravoform);
   auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);
   auto proForm = Create(windows.TheProForm, &ravoform);

@@ -19,6 +19,7 @@ class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
 class TTheTxtForm;
+class TTheAscForm;
 class TTheChkForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
@@ -33,6 +34,7 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheAscForm* TheAscForm = nullptr;      // 15
   TTheSpeForm* TheSpeForm = nullptr;      // 16
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18

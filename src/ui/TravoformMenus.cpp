@@ -29,6 +29,7 @@
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/analysis/TTheSpeForm.h"
 #include "ui/output/ImportCommands.h"
+#include "ui/output/TTheAscForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace ravo {
@@ -79,8 +80,13 @@ void Travoform::BuildMainMenu() {
   items_.push_back({file->menuAction(), A::Always});
   AddItem(file, "NewFile", "&New", none, A::Always, [this] { NewCommand(*this); });
   AddItem(file, "OpenFile", "&Open", none, A::Always, [this] { OpenCommand(*this); });
-  AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open);
-  AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable);
+  AddItem(file, "Exporttermsandlinks1", "&Export terms and links", Ctrl(Qt::Key_E), A::Open,
+          [this] {
+            if (windows_.TheAscForm) windows_.TheAscForm->ExportAscii();
+          });
+  AddItem(file, "Importtermsandlinks1", "&Import terms and links", none, A::Writable, [this] {
+    if (windows_.TheAscForm) windows_.TheAscForm->ImportAscii();
+  });
   QMenu* convert = AddSubmenu(file, "Convertfrom1", "Convert from", A::Writable);
   AddItem(convert, "Tabbedtextformat1", "Tabbed text format...", none, A::Writable,
           [this] { TabbedTextCommand(*this); });

@@ -79,8 +79,8 @@ const std::vector<TItemRow>& ItemRows() {
   static const std::vector<TItemRow> rows = {
       {"NewFile", "&New", none, L::Always},
       {"OpenFile", "&Open", none, L::Always},
-      {"Exporttermsandlinks1", "&Export terms and links", ctrl(Qt::Key_E), L::Later},
-      {"Importtermsandlinks1", "&Import terms and links", none, L::Later},
+      {"Exporttermsandlinks1", "&Export terms and links", ctrl(Qt::Key_E), L::Open},
+      {"Importtermsandlinks1", "&Import terms and links", none, L::Writable},
       {"Convertfrom1", "Convert from", none, L::Writable},
       {"Tabbedtextformat1", "Tabbed text format...", none, L::Writable},
       {"TGMtextformat1", "TGM text format...", none, L::Writable},

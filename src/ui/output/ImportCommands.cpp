@@ -12,9 +12,6 @@
 #include "ui/Travoform.h"
 
 namespace ravo {
-namespace {
-
-// Runs `import` on the open writable thesaurus and shows what it added.
 void RunImport(Travoform& form,
                const std::function<void(TThesaur&, const TLinktypeAsker&)>& import) {
   if (!form.IsWritable()) return;
@@ -27,14 +24,15 @@ void RunImport(Travoform& form,
   form.SyncScrollBar();
 }
 
-}  // namespace
+void CompleteRecordedLinktype(Travoform& form, int16_t linktype) {
+  form.SetCurrentLinktype(linktype);
+  if (TTheLtpForm* dialog = form.Windows().TheLtpForm) dialog->DefineLinktype();
+}
 
 void ImportTaggedTextInto(Travoform& form, const TTaggedTextOptions& options) {
   RunImport(form, [&](TThesaur& thesaurus, const TLinktypeAsker& ask) {
-    ImportTaggedText(thesaurus, options, form.Prompter(), ask, [&form](int16_t linktype) {
-      form.SetCurrentLinktype(linktype);
-      if (TTheLtpForm* dialog = form.Windows().TheLtpForm) dialog->DefineLinktype();
-    });
+    ImportTaggedText(thesaurus, options, form.Prompter(), ask,
+                     [&form](int16_t linktype) { CompleteRecordedLinktype(form, linktype); });
   });
 }
 

@@ -1,6 +1,8 @@
 // The "Convert from" commands: tagged and tabbed text read into the open thesaurus.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "output/TaggedImport.h"
@@ -8,6 +10,15 @@
 namespace ravo {
 
 class Travoform;
+
+// Runs `import` on the open writable thesaurus, with the "Unknown mnemonic" question as its
+// asker, and shows what it added: the terms list, the references and the scroll bar. Nothing
+// without a writable thesaurus.
+void RunImport(Travoform& form,
+               const std::function<void(TThesaur&, const TLinktypeAsker&)>& import);
+// A linktype an import recorded for an unknown mnemonic: made the current one and shown in the
+// linktype dialog, so that the user can complete it.
+void CompleteRecordedLinktype(Travoform& form, int16_t linktype);
 
 // Imports the tagged text `options` names into the open writable thesaurus, asking for unknown
 // tags; a linktype given for one becomes the current linktype and its dialog is shown. The terms
