@@ -22,6 +22,8 @@
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
 #include "ui/analysis/TTheExpForm.h"
+#include "ui/graphics/TGraDisForm.h"
+#include "ui/graphics/TGraOptForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto graOptForm = Create(windows.GraOptForm, &ravoform);
+  auto graDisForm = Create(windows.GraDisForm, ravoform, graOptForm->Options(), &ravoform);
   auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);
   auto proForm = Create(windows.TheProForm, &ravoform);
   prompter.SetProgressWindow(proForm.get());

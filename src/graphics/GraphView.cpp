@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/CompactLabel.h"
+#include "graphics/SvgCanvas.h"
 
 namespace ravo {
 namespace {
@@ -385,6 +386,12 @@ void TGraphView::DrawArrowHead(TCanvas& canvas, int x1, int y1, int x2, int y2) 
   canvas.Line(tipX, tipY, x2 + 4 * ux - uy, y2 + 4 * uy + ux);
   canvas.Line(tipX, tipY, x2 + 4 * ux + uy, y2 + 4 * uy - ux);
   canvas.PenStyle = penStyle;
+}
+
+std::string SvgPicture(const TGraphView& view) {
+  TSvgCanvas canvas(view.RangeX(), view.RangeY(), view.Graph().CharWidth, view.Graph().LineHeight);
+  view.PaintPicture(canvas);
+  return canvas.Finish();
 }
 
 }  // namespace ravo

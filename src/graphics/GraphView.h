@@ -129,4 +129,8 @@ class TGraphView {
   bool moving_ = false;
 };
 
+// The picture PaintPicture draws, as an SVG document the size of the scroll range, its text one
+// character width of the graph per byte and one line height per line.
+std::string SvgPicture(const TGraphView& view);
+
 }  // namespace ravo

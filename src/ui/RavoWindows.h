@@ -13,6 +13,8 @@ class TTheAboutForm;
 class TTheLtpForm;
 class TTheExpForm;
 class TTheIncForm;
+class TGraOptForm;
+class TGraDisForm;
 class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
@@ -31,6 +33,8 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TGraOptForm* GraOptForm = nullptr;      // 13
+  TGraDisForm* GraDisForm = nullptr;      // 14
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19
