@@ -296,8 +296,10 @@ void TGraphView::Paint(TCanvas& canvas) const {
 
 void TGraphView::PaintPicture(TCanvas& canvas) const {
   Paint(canvas);
+  // The label is as wide as its text; what passes the scroll range is outside the picture.
   canvas.FontColor = kBlack;
-  canvas.DrawWrapped(labelX_, labelY_, rangeX_, rangeY_, graph_.StatusText);
+  canvas.TextLine(labelX_, labelY_, graph_.StatusText, labelX_, labelY_,
+                  labelX_ + canvas.TextWidth(graph_.StatusText), labelY_ + canvas.LineHeight());
 }
 
 void TGraphView::DrawNode(TCanvas& canvas, int index) const {
