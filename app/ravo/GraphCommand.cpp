@@ -228,13 +228,16 @@ int Graph(const std::vector<std::string>& words, TConsolePrompter& prompter) {
       view.FormActivate();
       TSvgCanvas measure(0, 0, charSize.first, charSize.second);
       for (const TViewCommand& command : commands) command(view, measure);
-      PrintGraph(view);
-      if (!args.Has("svg")) return;
-      try {
-        ReplaceFile(args.Value("svg"), SvgPicture(view));
-      } catch (const EInOutError& error) {
-        status = Refuse(error.what());
+      // The picture first, so that a failure to write it prints nothing.
+      if (args.Has("svg")) {
+        try {
+          ReplaceFile(args.Value("svg"), SvgPicture(view));
+        } catch (const EInOutError& error) {
+          status = Refuse(error.what());
+          return;
+        }
       }
+      PrintGraph(view);
     });
     return shown ? status : 1;
   });
