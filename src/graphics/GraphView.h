@@ -15,6 +15,7 @@ struct TViewRect {
   int Y = 0;
   int W = 0;
   int H = 0;
+  bool operator==(const TViewRect&) const = default;
 };
 
 // The current node, the handles on its box (Marker, the resize handle at its lower right corner;
