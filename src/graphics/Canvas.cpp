@@ -33,8 +33,10 @@ std::vector<std::string_view> TCanvas::WrapLines(int width, std::string_view tex
   while (start < text.size()) {
     // The first word always stays on the line, however wide; further words while they fit.
     size_t end = std::min(text.find(' ', start + 1), text.size());
-    while (end < text.size()) {
-      const size_t next = std::min(text.find(' ', end + 1), text.size());
+    for (;;) {
+      const size_t word = text.find_first_not_of(' ', end);
+      if (word == std::string_view::npos) break;
+      const size_t next = std::min(text.find(' ', word), text.size());
       if (TextWidth(text.substr(start, next - start)) > width) break;
       end = next;
     }
