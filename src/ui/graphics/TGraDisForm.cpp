@@ -169,6 +169,11 @@ void TGraDisForm::BuildMenu() {
 void TGraDisForm::ShowGraph() {
   view_.ResetView();
   Run([this] { view_.SelectNode(1); });
+  showing_ = true;
+  struct TShowing {
+    bool& flag;
+    ~TShowing() { flag = false; }
+  } showing{showing_};
   exec();
 }
 
@@ -334,12 +339,23 @@ bool TGraDisForm::DrawAreaEvent(QEvent* event) {
 }
 
 void TGraDisForm::Refresh1Click() {
-  // Posted, so that the new graph is built once this window has closed and the heading has
-  // become the current node's term.
-  Travoform* main = &main_;
-  QMetaObject::invokeMethod(
-      main, [main] { main->HandleMessage(kGraphicsTermMessage); }, Qt::QueuedConnection);
+  PostGraphicsTerm();
   accept();
+}
+
+void TGraDisForm::PostGraphicsTerm() {
+  // Posted, so that the new graph is built once this window's modal loop has ended and the
+  // heading has become the current node's term; a call that comes while the loop is still
+  // winding down waits for the next turn.
+  QMetaObject::invokeMethod(
+      &main_,
+      [this] {
+        if (showing_)
+          PostGraphicsTerm();
+        else
+          main_.HandleMessage(kGraphicsTermMessage);
+      },
+      Qt::QueuedConnection);
 }
 
 void TGraDisForm::Savepictureas1Click() {

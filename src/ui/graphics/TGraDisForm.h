@@ -61,6 +61,8 @@ class TGraDisForm : public QDialog {
   // Paint, clicks and tooltips of the drawing area.
   bool DrawAreaEvent(QEvent* event);
   void Refresh1Click();
+  // Asks the main window for Graphics > Term once this window's modal loop is over.
+  void PostGraphicsTerm();
   void Savepictureas1Click();
   // A drag of one handle: the mouse's moves since the last event go to `move`.
   bool HandleDrag(QEvent* event, const std::function<void()>& down,
@@ -71,6 +73,7 @@ class TGraDisForm : public QDialog {
   TGraphView view_;
   QPoint dragFrom_;   // the mouse's last position in a drag, on the screen
   bool syncing_ = false;  // the scroll bars are being set from the view
+  bool showing_ = false;  // inside the modal loop of ShowGraph
 };
 
 }  // namespace ravo
