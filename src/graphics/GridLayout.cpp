@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ravo {
 
 bool SegmentsCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                    double y4) {
+  // No x lies strictly inside both when the ranges do not overlap; this also rules out vertical
+  // segments, and spares the division for most pairs.
+  if (std::max(x1, x2) <= std::min(x3, x4) || std::max(x3, x4) <= std::min(x1, x2)) return false;
   const double d = (y2 - y1) * (x4 - x3) - (y4 - y3) * (x2 - x1);
   if (d == 0) return false;
   // The x at which the two lines meet.
@@ -90,6 +94,12 @@ class TGrid {
   }
   bool PastLimit() const { return run_.Clock.Now() - run_.Start > kPassBudget; }
   int32_t& Score(int i, int j) { return score_[i + kReach][j + kReach]; }
+  int& Occupant(int i, int j) { return occupant_[i + kReach][j + kReach]; }
+  bool& Tested(int i, int j) { return testedCell_[i + kReach][j + kReach]; }
+  void MarkTested(int i, int j) {
+    Tested(i, j) = true;
+    tested_.push_back({i, j});
+  }
 
   // A neighbour of a placed node gains priority, leaves and chain links the most.
   void NotePlacedNeighbour(int node) {
@@ -134,13 +144,23 @@ class TGrid {
   bool ChooseCell() {
     for (auto& column : score_) column.fill(0);
     for (auto& column : forbidden_) column.fill(false);
-    for (auto& column : tested_) column.fill(false);
-    for (int k = 1; k <= n_; ++k) {
+    // Occupants and tests are few: only the cells marked last time are cleared.
+    for (const auto& [i, j] : occupied_) Occupant(i, j) = 0;
+    for (const auto& [i, j] : tested_) Tested(i, j) = false;
+    occupied_.clear();
+    tested_.clear();
+    for (int k = n_; k >= 1; --k) {
       if (k != q_ && !placed_[k]) continue;
       const int i = gx_[k] - gx_[q_];
       const int j = gy_[k] - gy_[q_];
-      if (std::abs(i) <= kReach && std::abs(j) <= kReach) Score(i, j) = kOccupied;
+      if (std::abs(i) > kReach || std::abs(j) > kReach) continue;
+      Score(i, j) = kOccupied;
+      if (k == q_) continue;
+      Occupant(i, j) = k;
+      occupied_.push_back({i, j});
     }
+    firstAround_ = 0;
+    forbiddenBound_ = kForbidden;
     for (const int k : incident_[q_]) {
       const GraphEdge& edge = graph_.Edge(k);
       const TDirectionPreference preference =
@@ -151,47 +171,131 @@ class TGrid {
         ScoreAround(edge.from, -preference.dx, -preference.dy);
       }
     }
-
+    ForbidImmovable();
+    BuildCandidates();
     for (;;) {
-      bx_ = by_ = 0;
-      for (int i = -kReach; i <= kReach; ++i) {
-        for (int j = -kReach; j <= kReach; ++j) {
-          if (Score(i, j) > Score(bx_, by_)) {
-            bx_ = i;
-            by_ = j;
-          }
-        }
-      }
+      // With every cell forbidden, and none scored as occupied, the choice can only end on a
+      // forbidden cell.
+      if (allowed_ == 0 && forbiddenBound_ < -9000) return false;
+      BestCandidate();
       retry_ = false;
-      bool& tested = tested_[bx_ + kReach][by_ + kReach];
-      if (!tested) {
+      const int occupant = Occupant(bx_, by_);
+      const int32_t before = Score(bx_, by_);
+      if (!Tested(bx_, by_)) {
         if (run_.CheckCrossings) {
           for (const int k : incident_[q_]) CheckCrossings(Other(k, q_));
         }
-        tested = true;
+        MarkTested(bx_, by_);
       }
       const int32_t best = Score(bx_, by_);
-      if (best >= -9000 && best <= -4000) {
-        // A cell scored as occupied that holds no node is free.
-        if (const int k = NodeOnCell(bx_, by_); k != 0) {
-          if (degree_[k] <= 1 && !takenOff_[k] && !PastLimit()) {
-            TakeOff(k);
-          } else {
-            Score(bx_, by_) = kForbidden;
-            forbidden_[bx_ + kReach][by_ + kReach] = true;
-            retry_ = true;
-          }
+      // A cell scored as occupied that holds no node is free.
+      if (best >= -9000 && best <= -4000 && occupant != 0) {
+        if (degree_[occupant] <= 1 && !takenOff_[occupant] && !PastLimit()) {
+          TakeOff(occupant);
+        } else {
+          Score(bx_, by_) = kForbidden;
+          bool& forbidden = forbidden_[bx_ + kReach][by_ + kReach];
+          if (!forbidden) --allowed_;
+          forbidden = true;
+          retry_ = true;
         }
       }
+      if (Score(bx_, by_) != before) ScoreChanged(bx_, by_);
       if (!retry_ || PastLimit()) break;
     }
-    return !forbidden_[bx_ + kReach][by_ + kReach] && NodeOnCell(bx_, by_) == 0;
+    return !forbidden_[bx_ + kReach][by_ + kReach] && Occupant(bx_, by_) == 0;
+  }
+
+  // A cell held by a node that cannot move (not a leaf, or a leaf moved once already) becomes
+  // forbidden when it comes up as the best, whatever it crosses, as long as the crossings could
+  // not take its score out of the occupied range. Such cells are forbidden at once, and tested,
+  // which leaves the choice as it was and spares one retry each.
+  void ForbidImmovable() {
+    const int32_t mostCrossings = 2 * static_cast<int32_t>(incident_[q_].size()) * graph_.EdgeCount;
+    for (const auto& [i, j] : occupied_) {
+      const int occupant = Occupant(i, j);
+      if (degree_[occupant] <= 1 && !takenOff_[occupant]) continue;
+      if (Score(i, j) < -9000 + mostCrossings || Score(i, j) > -4000) continue;
+      Score(i, j) = kForbidden;
+      forbidden_[i + kReach][j + kReach] = true;
+      MarkTested(i, j);
+    }
+  }
+
+  // The best cell is the one of highest score; among equal scores the reference cell itself,
+  // then the first in column order.
+  struct TCandidate {
+    int32_t score;
+    int order;
+    int i, j;
+  };
+  static bool Worse(const TCandidate& a, const TCandidate& b) {
+    return a.score != b.score ? a.score < b.score : a.order > b.order;
+  }
+  TCandidate Candidate(int i, int j) {
+    return {Score(i, j), i == 0 && j == 0 ? -1 : (i + kReach) * kSide + (j + kReach), i, j};
+  }
+
+  // The cells still in question are kept in a heap, best first; a cell whose score falls gets a
+  // new entry, and the old one is dropped when it comes up. The cells that ScoreAround forbade
+  // stand aside: no score of theirs exceeds forbiddenBound_, so they only matter once the heap
+  // offers nothing better, and from then on every cell is scanned.
+  void BuildCandidates() {
+    candidates_.clear();
+    scanAll_ = false;
+    const auto consider = [this](int i, int j) {
+      if (!forbidden_[i + kReach][j + kReach]) candidates_.push_back(Candidate(i, j));
+    };
+    if (firstAround_ == 0) {
+      for (int i = -kReach; i <= kReach; ++i) {
+        for (int j = -kReach; j <= kReach; ++j) consider(i, j);
+      }
+    } else {
+      // Only the columns and rows beside the first placed neighbour can be allowed.
+      for (int i = -kReach; i <= kReach; ++i) {
+        const bool besideColumn = std::abs(gx_[q_] + i - gx_[firstAround_]) == 1;
+        for (int j = -kReach; j <= kReach; ++j) {
+          if (besideColumn || std::abs(gy_[q_] + j - gy_[firstAround_]) == 1) consider(i, j);
+        }
+      }
+    }
+    allowed_ = static_cast<int>(candidates_.size());
+    std::make_heap(candidates_.begin(), candidates_.end(), Worse);
+  }
+  void ScoreChanged(int i, int j) {
+    if (scanAll_) return;
+    candidates_.push_back(Candidate(i, j));
+    std::push_heap(candidates_.begin(), candidates_.end(), Worse);
+  }
+  void BestCandidate() {
+    while (!scanAll_ && !candidates_.empty() &&
+           candidates_.front().score != Score(candidates_.front().i, candidates_.front().j)) {
+      std::pop_heap(candidates_.begin(), candidates_.end(), Worse);
+      candidates_.pop_back();
+    }
+    if (!scanAll_ && !candidates_.empty() && candidates_.front().score > forbiddenBound_) {
+      bx_ = candidates_.front().i;
+      by_ = candidates_.front().j;
+      return;
+    }
+    scanAll_ = true;
+    TCandidate best = Candidate(0, 0);
+    for (int i = -kReach; i <= kReach; ++i) {
+      for (int j = -kReach; j <= kReach; ++j) {
+        if (Score(i, j) > best.score) best = Candidate(i, j);
+      }
+    }
+    bx_ = best.i;
+    by_ = best.j;
   }
 
   // A leaf in the way leaves the grid, once per layout, to be placed again with raised priority.
   void TakeOff(int node) {
+    const int i = gx_[node] - gx_[q_];
+    const int j = gy_[node] - gy_[q_];
     gx_[node] = gy_[node] = kUnplaced;
     placed_[node] = false;
+    Occupant(i, j) = NodeOnCell(i, j);
     takenOff_[node] = true;
     priority_[node] = degree_[node] + 40 * placedNeighbours_[node];
     --counter_;
@@ -201,28 +305,29 @@ class TGrid {
   // the preferred direction (px, py) from q to o score higher.
   void ScoreAround(int o, int px, int py) {
     if (!placed_[o]) return;
-    for (int i = -kReach; i <= kReach; ++i) {
-      for (int j = -kReach; j <= kReach; ++j) {
-        const int dx = gx_[q_] + i - gx_[o];
-        const int dy = gy_[q_] + j - gy_[o];
-        int32_t& score = Score(i, j);
-        if (std::abs(dx) != 1 && std::abs(dy) != 1) {
-          score = kForbidden;
-          forbidden_[i + kReach][j + kReach] = true;
-          continue;
-        }
-        score += 5 - std::abs(dx) - std::abs(dy);
-        if (dx > 0) {
-          score -= px;
-        } else if (dx < 0) {
-          score += px;
+    if (firstAround_ == 0) firstAround_ = o;
+    // The score is a sum of a part for the column and a part for the row.
+    std::array<int32_t, kSide> columnPart, rowPart;
+    std::array<bool, kSide> besideColumn, besideRow;
+    for (int t = -kReach; t <= kReach; ++t) {
+      const int dx = gx_[q_] + t - gx_[o];
+      const int dy = gy_[q_] + t - gy_[o];
+      besideColumn[t + kReach] = std::abs(dx) == 1;
+      besideRow[t + kReach] = std::abs(dy) == 1;
+      columnPart[t + kReach] = 5 - std::abs(dx) + (dx > 0 ? -px : dx < 0 ? px : 1);
+      rowPart[t + kReach] = -std::abs(dy) + (dy > 0 ? -py : dy < 0 ? py : 0);
+    }
+    // Cells forbidden before may gain at most this much.
+    const int32_t most = *std::max_element(columnPart.begin(), columnPart.end()) +
+                         *std::max_element(rowPart.begin(), rowPart.end());
+    forbiddenBound_ += std::max(most, 0);
+    for (int i = 0; i < kSide; ++i) {
+      for (int j = 0; j < kSide; ++j) {
+        if (besideColumn[i] || besideRow[j]) {
+          score_[i][j] += columnPart[i] + rowPart[j];
         } else {
-          score += 1;
-        }
-        if (dy > 0) {
-          score -= py;
-        } else if (dy < 0) {
-          score += py;
+          score_[i][j] = kForbidden;
+          forbidden_[i][j] = true;
         }
       }
     }
@@ -231,13 +336,20 @@ class TGrid {
   // Every edge the new edge from the best cell to o would cross lowers the cell's score.
   void CheckCrossings(int o) {
     if (!placed_[o]) return;
-    const double cx = gx_[q_] + bx_;
-    const double cy = gy_[q_] + by_;
+    const int cx = gx_[q_] + bx_;
+    const int cy = gy_[q_] + by_;
+    // A vertical segment crosses nothing; an edge whose columns do not overlap the candidate's
+    // cannot cross it either. Both are settled without the division.
+    if (cx == gx_[o]) return;
+    const int left = std::min(cx, gx_[o]);
+    const int right = std::max(cx, gx_[o]);
     for (int k = 1; k <= graph_.EdgeCount; ++k) {
       const GraphEdge& edge = graph_.Edge(k);
       if ((edge.from == q_ && edge.to == o) || (edge.from == o && edge.to == q_)) continue;
-      if (SegmentsCross(cx, cy, gx_[o], gy_[o], gx_[edge.from], gy_[edge.from], gx_[edge.to],
-                        gy_[edge.to])) {
+      const int x3 = gx_[edge.from];
+      const int x4 = gx_[edge.to];
+      if (std::max(x3, x4) <= left || right <= std::min(x3, x4)) continue;
+      if (SegmentsCross(cx, cy, gx_[o], gy_[o], x3, gy_[edge.from], x4, gy_[edge.to])) {
         Score(bx_, by_) -= 2;
         retry_ = true;
       }
@@ -275,7 +387,14 @@ class TGrid {
   bool retry_ = false;
   int counter_ = 0;
   std::array<std::array<int32_t, kSide>, kSide> score_{};
-  std::array<std::array<bool, kSide>, kSide> forbidden_{}, tested_{};
+  std::array<std::array<bool, kSide>, kSide> forbidden_{}, testedCell_{};
+  std::array<std::array<int, kSide>, kSide> occupant_{};  // the lowest-numbered node besides q
+  std::vector<std::pair<int, int>> occupied_, tested_;    // the cells marked in the two above
+  std::vector<TCandidate> candidates_;                    // a heap, best first
+  int firstAround_ = 0;                  // the first placed neighbour scored around
+  int32_t forbiddenBound_ = kForbidden;  // no forbidden cell scores higher
+  int allowed_ = 0;                      // cells not forbidden
+  bool scanAll_ = false;
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "graphics/SpreadingLayout.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 namespace ravo {
@@ -25,6 +27,7 @@ class TSpreading {
   void Place(int node, TCell cell) {
     cell_[node] = cell;
     placed_[node] = true;
+    occupied_.insert(Key(cell));
   }
 
   // Puts b in a free cell around a: the four neighbours, else the four diagonals, else for
@@ -51,12 +54,11 @@ class TSpreading {
   }
 
  private:
-  bool Free(TCell cell) const {
-    for (std::size_t k = 1; k < cell_.size(); ++k) {
-      if (placed_[k] && cell_[k] == cell) return false;
-    }
-    return true;
+  static uint64_t Key(TCell cell) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cell.x)) << 32) |
+           static_cast<uint32_t>(cell.y);
   }
+  bool Free(TCell cell) const { return !occupied_.contains(Key(cell)); }
 
   bool PlaceInGroup(int node, std::span<const TCell> group) {
     const TCell* best = nullptr;
@@ -74,6 +76,7 @@ class TSpreading {
 
   std::vector<TCell> cell_;
   std::vector<bool> placed_;
+  std::unordered_set<uint64_t> occupied_;  // the cells of the placed nodes
 };
 
 }  // namespace
