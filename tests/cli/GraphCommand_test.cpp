@@ -233,5 +233,25 @@ TEST_F(GraphCommand, BadInputIsRefusedWithItsMessageAndWritesNothing) {
   EXPECT_EQ(std::filesystem::last_write_time(file_), before);
 }
 
+TEST_F(GraphCommand, ADamagedFileGivesItsReadErrorsTheGraphOfWhatWasReadAndStatusOne) {
+  // The file cut short at ever more bytes: once a link list of the tree is cut, reading it fails;
+  // the graph of what was read is still printed, and the file is never written.
+  const Bytes whole = ReadFileBytes(file_);
+  const std::string damaged = Path("damaged.the");
+  bool seen = false;
+  for (size_t size = whole.size() / 2; size > 256 && !seen; size -= 8) {
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+    WriteFileBytes(damaged, cut);
+    const TRun run = Ravo({"graph", damaged, "T1"});
+    EXPECT_EQ(ReadFileBytes(damaged), cut);
+    if (run.Status == 0) continue;
+    seen = true;
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("File read error"), std::string::npos) << run.Err;
+    EXPECT_FALSE(Rows(run.Out, "node").empty()) << run.Out;
+  }
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace ravo::testing
