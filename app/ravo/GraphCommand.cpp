@@ -60,7 +60,8 @@ std::optional<std::pair<int, int>> ParsePair(const std::string& text, char separ
 // One --do operation, or nothing when it is none.
 std::optional<TViewCommand> ParseViewCommand(const std::string& op) {
   using V = TGraphView;
-  static const std::map<std::string, std::pair<void (V::*)(double, double), std::pair<double, double>>>
+  static const std::map<std::string,
+                        std::pair<void (V::*)(double, double), std::pair<double, double>>>
       kScalings{
           {"global-hshrink", {&V::ScaleGlobal, {0.5, 1}}},
           {"global-hstretch", {&V::ScaleGlobal, {2, 1}}},
@@ -103,9 +104,9 @@ std::optional<TViewCommand> ParseViewCommand(const std::string& op) {
 // The graphic options the line gives; 0, or the status of the usage error printed.
 int ParseOptions(const TArgs& args, TGraphOptions& options) {
   static const std::map<std::string, TGraphStyle> kStyles{
-      {"spreading", TGraphStyle::Spreading},   {"ring", TGraphStyle::Ring},
+      {"spreading", TGraphStyle::Spreading},       {"ring", TGraphStyle::Ring},
       {"hierarchical", TGraphStyle::Hierarchical}, {"untangled", TGraphStyle::Untangled},
-      {"watanabe", TGraphStyle::Watanabe},     {"unchecked", TGraphStyle::Unchecked},
+      {"watanabe", TGraphStyle::Watanabe},         {"unchecked", TGraphStyle::Unchecked},
   };
   if (args.Has("style")) {
     const auto style = kStyles.find(args.Value("style"));
@@ -148,8 +149,9 @@ int ParseOptions(const TArgs& args, TGraphOptions& options) {
       return UsageError("--direction takes S:DX,DY, a style from 0 to 7 and DX, DY from -16 to 15");
     const int col = static_cast<int>(*style) / kDirectionGridRows;
     const int row = static_cast<int>(*style) % kDirectionGridRows;
-    options.DirectionGridClick(col * kDirectionCellSize + kDirectionCellSize / 2 + 2 * offset->first,
-                               row * kDirectionCellSize + kDirectionCellSize / 2 + 2 * offset->second);
+    options.DirectionGridClick(
+        col * kDirectionCellSize + kDirectionCellSize / 2 + 2 * offset->first,
+        row * kDirectionCellSize + kDirectionCellSize / 2 + 2 * offset->second);
   }
   return 0;
 }
@@ -165,8 +167,8 @@ void PrintGraph(const TGraphView& view) {
   }
   for (int k = 1; k <= graph.EdgeCount; ++k) {
     const GraphEdge& edge = graph.Edge(k);
-    PrintLine({"edge", std::to_string(edge.from), std::to_string(edge.to),
-               std::to_string(edge.style)});
+    PrintLine(
+        {"edge", std::to_string(edge.from), std::to_string(edge.to), std::to_string(edge.style)});
   }
   PrintLine({"current", std::to_string(graph.CurrentNode)});
   PrintLine({"status", graph.StatusText});

@@ -199,8 +199,10 @@ void TGraphView::ScaleLocal(double h, double v) {
     const GraphNode& node = graph_.Node(i);
     const double x = LocalCoordinate(node.X, x0, w0, h);
     const double y = LocalCoordinate(node.Y, y0, h0, v);
-    const double w = std::max(1.0, LocalCoordinate(static_cast<double>(node.X) + node.W, x0, w0, h) - x);
-    const double height = std::max(1.0, LocalCoordinate(static_cast<double>(node.Y) + node.H, y0, h0, v) - y);
+    const double w =
+        std::max(1.0, LocalCoordinate(static_cast<double>(node.X) + node.W, x0, w0, h) - x);
+    const double height =
+        std::max(1.0, LocalCoordinate(static_cast<double>(node.Y) + node.H, y0, h0, v) - y);
     if (!WithinLimit(x) || !WithinLimit(y) || !WithinLimit(w) || !WithinLimit(height)) return;
     boxes.push_back({Coordinate(x), Coordinate(y), Coordinate(w), Coordinate(height)});
   }

@@ -168,8 +168,7 @@ void Travoform::BuildMainMenu() {
 
   QMenu* graphics = bar->addMenu(QStringLiteral("&Graphics"));
   items_.push_back({graphics->menuAction(), A::Open});
-  AddItem(graphics, "Term1", "&Term", Ctrl(Qt::Key_F6), A::Open,
-          [this] { GraphicOfTerm(*this); });
+  AddItem(graphics, "Term1", "&Term", Ctrl(Qt::Key_F6), A::Open, [this] { GraphicOfTerm(*this); });
   AddItem(graphics, "Explosion2", "&Explosion", Ctrl(Qt::Key_F7), A::Open,
           [this] { GraphicOfExplosion(*this); });
 

@@ -102,7 +102,12 @@ TEST_F(GraphCommand, TheWorkedLayoutsComeOutInPitchesUnderTwoCharacterSizes) {
     const int row = 2 * lh * 4 / 3 + 2 * lh;
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.term) + " " + c.style + " " + std::to_string(cw));
-      Lines args{"graph", file_, c.term, "--style", c.style, "--char-size",
+      Lines args{"graph",
+                 file_,
+                 c.term,
+                 "--style",
+                 c.style,
+                 "--char-size",
                  std::to_string(cw) + "," + std::to_string(lh)};
       args.insert(args.end(), c.more.begin(), c.more.end());
       const TRun run = Ravo(args);
@@ -128,9 +133,9 @@ TEST_F(GraphCommand, PrintsNodesEdgesTheCurrentNodeAndTheStatusLast) {
                                 {"node", "2", "T2", "114", "0", "84", "47", "0", "T2"},
                                 {"node", "3", "T3", "114", "60", "84", "47", "0", "T3"},
                                 {"node", "4", "T4", "228", "0", "84", "47", "1", "T4"}}));
-  EXPECT_EQ(Rows(run.Out, "edge"), (std::vector<Lines>{{"edge", "1", "2", "5"},
-                                                      {"edge", "1", "3", "5"},
-                                                      {"edge", "2", "4", "5"}}));
+  EXPECT_EQ(Rows(run.Out, "edge"),
+            (std::vector<Lines>{
+                {"edge", "1", "2", "5"}, {"edge", "1", "3", "5"}, {"edge", "2", "4", "5"}}));
   // The heading's node (id 0) is current when the window is shown.
   EXPECT_EQ(Rows(run.Out, "current"), (std::vector<Lines>{{"current", "1"}}));
   const std::string last = run.Out.substr(run.Out.rfind('\n', run.Out.size() - 2) + 1);
@@ -171,10 +176,10 @@ TEST_F(GraphCommand, TheSvgPictureIsWellFormedAndRenders) {
   const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The note's label in UTF-8 with the markup characters escaped; one <rect> per box after the
   // page's own.
-  EXPECT_NE(picture.find(">Caf\xC3\xA9 &amp; &lt;b&gt;</text>"), std::string::npos)
-      << picture;
+  EXPECT_NE(picture.find(">Caf\xC3\xA9 &amp; &lt;b&gt;</text>"), std::string::npos) << picture;
   size_t rects = 0;
-  for (size_t at = picture.find("<rect"); at != std::string::npos; at = picture.find("<rect", at + 1))
+  for (size_t at = picture.find("<rect"); at != std::string::npos;
+       at = picture.find("<rect", at + 1))
     ++rects;
   EXPECT_EQ(rects, 3u);
   const std::string quiet = " >/dev/null 2>&1";
@@ -251,6 +256,50 @@ TEST_F(GraphCommand, ADamagedFileGivesItsReadErrorsTheGraphOfWhatWasReadAndStatu
     EXPECT_FALSE(Rows(run.Out, "node").empty()) << run.Out;
   }
   EXPECT_TRUE(seen);
+}
+
+// The real thesauri, converted from their delimited text, with weights that spread and arrow
+// styles: the picture of every 20th term's graph is well formed and holds one box for each node
+// printed.
+TEST_F(GraphCommand, RealThesauriGiveWellFormedPicturesOfEveryNode) {
+  const std::filesystem::path data = SharedData();
+  if (data.empty()) GTEST_SKIP() << "no shared data";
+  const bool xmllint = std::system("command -v xmllint >/dev/null 2>&1") == 0;
+  for (const char* name : {"unesco-small", "stw-small"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(data / "thesauri" / (std::string(name) + ".txt"),
+                               Path(std::string(name) + ".txt"));
+    ASSERT_EQ(
+        Ravo({"convert", "delimited", Path(std::string(name) + ".txt"), "--delimiter", "!"}).Status,
+        0);
+    const std::string file = Path(std::string(name) + ".the");
+    for (const auto& [mnemonic, style] :
+         {std::pair{"BT", "4"}, std::pair{"NT", "5"}, std::pair{"RT", "6"}, std::pair{"USE", "3"},
+          std::pair{"UF", "2"}})
+      Ravo({"linktype", file, mnemonic, "--weight", "50", "--arrow-style", style});
+    const TRun terms = Ravo({"terms", file, "--all"});
+    ASSERT_EQ(terms.Status, 0) << terms.Err;
+    std::istringstream lines(terms.Out);
+    int index = 0;
+    for (std::string term; std::getline(lines, term); ++index) {
+      if (index % 20 != 0) continue;
+      const std::string svg = Path("term.svg");
+      const TRun run = Ravo({"graph", file, term, "--extent", "full", "--svg", svg});
+      ASSERT_EQ(run.Status, 0) << term << ": " << run.Err;
+      std::ifstream in(svg, std::ios::binary);
+      const std::string picture((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+      const std::vector<Lines> nodes = Rows(run.Out, "node");
+      size_t rects = 0;
+      for (size_t at = picture.find("<rect"); at != std::string::npos;
+           at = picture.find("<rect", at + 1))
+        ++rects;
+      EXPECT_EQ(rects, nodes.size() + 1) << term;
+      if (xmllint) {
+        EXPECT_EQ(std::system(("xmllint --noout " + ShellQuoted(svg)).c_str()), 0) << term;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -110,10 +110,17 @@ TEST(ArrowHead, PointsBackAlongTheLineRoundedToTheNearestPixel) {
     Calls calls;
   } cases[] = {
       // dx, dy = -30, -40: the unit step (-2.4, -3.2) rounds to (-2, -3).
-      {0, 0, 30, 40, {"line 0 0 30 40 solid black", "line 28 37 25 26 solid black",
-                      "line 28 37 19 30 solid black"}},
-      {100, 0, 0, 0, {"line 100 0 0 0 solid black", "line 4 0 16 4 solid black",
-                      "line 4 0 16 -4 solid black"}},
+      {0,
+       0,
+       30,
+       40,
+       {"line 0 0 30 40 solid black", "line 28 37 25 26 solid black",
+        "line 28 37 19 30 solid black"}},
+      {100,
+       0,
+       0,
+       0,
+       {"line 100 0 0 0 solid black", "line 4 0 16 4 solid black", "line 4 0 16 -4 solid black"}},
       // A line of no length has no head.
       {5, 5, 5, 5, {"line 5 5 5 5 solid black"}},
   };
@@ -129,14 +136,14 @@ TEST_F(GraphDrawingTest, BoxesAreDrawnBlueWhenCurrentWithTheirLevelsPenAndWrappe
   const struct {
     int level;
     const char* pen;
-  } levels[] = {{0, "solid"}, {1, "dash"}, {2, "dot"}, {3, "dashdot"}, {4, "dashdotdot"},
-                {5, "solid"}, {255, "solid"}};
+  } levels[] = {{0, "solid"},      {1, "dash"},  {2, "dot"},    {3, "dashdot"},
+                {4, "dashdotdot"}, {5, "solid"}, {255, "solid"}};
   for (const auto& l : levels) {
     graph_.Node(2).level = static_cast<uint8_t>(l.level);
     TRecordingCanvas canvas(7, 13);
     view_.DrawNode(canvas, 2);
-    EXPECT_EQ(canvas.Calls, (Calls{"rect 3 100 84 126 " + std::string(l.pen) + " black",
-                                   "text 7 106 black TO"}));
+    EXPECT_EQ(canvas.Calls,
+              (Calls{"rect 3 100 84 126 " + std::string(l.pen) + " black", "text 7 106 black TO"}));
   }
   // The current box and its text are blue; the label wraps inside the box less half a character
   // and half a line, the last one clipped there. Omitting articles drops "THE ".
@@ -147,8 +154,7 @@ TEST_F(GraphDrawingTest, BoxesAreDrawnBlueWhenCurrentWithTheirLevelsPenAndWrappe
   view_.Paint(canvas);
   EXPECT_EQ(canvas.Calls, (Calls{"rect 3 0 84 40 solid blue", "text 7 6 blue RETRIEVAL",
                                  "text 7 19 blue OF", "text 7 32 blue INFORMATION",
-                                 "rect 3 100 84 126 solid black",
-                                 "text 7 106 black TO"}));
+                                 "rect 3 100 84 126 solid black", "text 7 106 black TO"}));
 }
 
 TEST(DirectionGrid, ACellShowsItsArrowACircleAndTheDirectionClickedInIt) {
@@ -159,10 +165,14 @@ TEST(DirectionGrid, ACellShowsItsArrowACircleAndTheDirectionClickedInIt) {
     int col, row;
     Calls calls;
   } cases[] = {
-      {1, 1, {"text 64 64 black <\x96 \x96 \x96", "circle 94 94 98 98 solid black",
-              "line 96 96 76 96 solid black"}},
-      {1, 0, {"text 64 0 black \x96 \x96 \x96>", "circle 94 30 98 34 solid black",
-              "line 96 32 116 32 solid black"}},
+      {1,
+       1,
+       {"text 64 64 black <\x96 \x96 \x96", "circle 94 94 98 98 solid black",
+        "line 96 96 76 96 solid black"}},
+      {1,
+       0,
+       {"text 64 0 black \x96 \x96 \x96>", "circle 94 30 98 34 solid black",
+        "line 96 32 116 32 solid black"}},
       {0, 0, {"text 0 0 black ", "circle 30 30 34 34 solid black", "line 32 32 32 32 solid black"}},
   };
   for (const auto& c : cases) {

@@ -74,8 +74,8 @@ TEST_F(GraphViewTest, GlobalScalingRoundsHalvesToEvenAndRefusesBoxesBelowACharac
 
 TEST_F(GraphViewTest, LocalScalingStretchesTheCurrentBoxAndMovesWhatLiesBeyondIt) {
   // Left of it, the current box, overlapping its left edge, right of it; below it.
-  SetBoxes({{10, 0, 50, 26}, {100, 0, 50, 26}, {80, 0, 40, 26}, {200, 0, 50, 26},
-            {100, 100, 50, 26}});
+  SetBoxes(
+      {{10, 0, 50, 26}, {100, 0, 50, 26}, {80, 0, 40, 26}, {200, 0, 50, 26}, {100, 100, 50, 26}});
   view_.SelectNode(2);
   view_.ScaleLocal(2, 1);
   EXPECT_EQ(Boxes(), (std::vector<TViewRect>{{10, 0, 50, 26},
@@ -189,9 +189,8 @@ TEST_F(GraphViewTest, ShowFullTextsWidensToSixteenCharactersAndHeightensToTheWra
   // Node 1: 50 × 112/50 (a real factor) is 112; its label wraps in 98 pixels to two lines, so
   // it needs 26 + 13. Node 2 moves right by 62, then grows by 112/84; node 3, below both,
   // stretches with each and moves down by 13.
-  EXPECT_EQ(Boxes(), (std::vector<TViewRect>{{0, 0, 112, 39},
-                                             {162, 0, 112, 39},
-                                             {0, 113, 290, 52}}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<TViewRect>{{0, 0, 112, 39}, {162, 0, 112, 39}, {0, 113, 290, 52}}));
   EXPECT_EQ(view_.Current(), 3);
 }
 

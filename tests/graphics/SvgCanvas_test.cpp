@@ -48,10 +48,10 @@ TEST(SvgCanvas, WritesOneElementPerCallWithIntegerCoordinatesAndThePensPattern) 
     canvas.Line(1, 2, -3, 4);
     canvas.Circle(30, 30, 34, 34);
     const std::string s = p.stroke;
-    EXPECT_EQ(Body(canvas),
-              "<rect x=\"3\" y=\"0\" width=\"81\" height=\"26\" fill=\"#ffffff\"" + s + "/>\n" +
-                  "<line x1=\"1\" y1=\"2\" x2=\"-3\" y2=\"4\"" + s + "/>\n" +
-                  "<circle cx=\"32\" cy=\"32\" r=\"2\" fill=\"#ffffff\"" + s + "/>\n");
+    EXPECT_EQ(Body(canvas), "<rect x=\"3\" y=\"0\" width=\"81\" height=\"26\" fill=\"#ffffff\"" +
+                                s + "/>\n" + "<line x1=\"1\" y1=\"2\" x2=\"-3\" y2=\"4\"" + s +
+                                "/>\n" + "<circle cx=\"32\" cy=\"32\" r=\"2\" fill=\"#ffffff\"" +
+                                s + "/>\n");
   }
 }
 
@@ -144,8 +144,8 @@ TEST(SvgPicture, DrawsEveryBoxEdgeAndTheStatusTextInTheScrollRange) {
     return n;
   };
   EXPECT_NE(svg.find("width=\"462\" height=\"176\""), std::string::npos);  // 312 + 150, 26 + 150
-  EXPECT_EQ(count("<rect"), 4u);                                          // the page and 3 boxes
-  EXPECT_EQ(count("<line"), 3u);                                          // an edge and its head
+  EXPECT_EQ(count("<rect"), 4u);                                           // the page and 3 boxes
+  EXPECT_EQ(count("<line"), 3u);                                           // an edge and its head
   EXPECT_NE(svg.find("<text x=\"412\" y=\"136\" fill=\"#000000\">1.15740740740741E-5</text>"),
             std::string::npos);
   EXPECT_NE(svg.find("stroke=\"#0000ff\"/>\n<text x=\"7\" y=\"16\" fill=\"#0000ff\">N1</text>"),
@@ -234,8 +234,8 @@ TEST(SvgPicture, HoldsExactlyWhatTheDrawingDrewOnRandomGraphs) {
         R"re((?:<svg x="(-?\d+)" y="(-?\d+)"[^>]*>)?<(rect|line|text) (?:x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)"|x1="(-?\d+)" y1="(-?\d+)" x2="(-?\d+)" y2="(-?\d+)"|x="(-?\d+)" y="(-?\d+)")[^>]*>(?:([^<]*)</text>)?)re");
     const int ascent = graph.LineHeight - graph.LineHeight / 4;
     bool page = true;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kElement); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kElement);
+         it != std::sregex_iterator(); ++it) {
       const std::smatch& m = *it;
       const int dx = m[1].matched ? std::stoi(m[1]) : 0;
       const int dy = m[2].matched ? std::stoi(m[2]) : 0;

@@ -88,9 +88,9 @@ TGraDisForm::TGraDisForm(Travoform& main, const TGraphOptions& options, QWidget*
   BottomRightLabel->setObjectName(QStringLiteral("BottomRightLabel"));
   Marker->setCursor(Qt::SizeFDiagCursor);
   Marker2->setCursor(Qt::DragMoveCursor);
-  for (QObject* watched : {static_cast<QObject*>(DrawArea), static_cast<QObject*>(Marker),
-                           static_cast<QObject*>(Marker2),
-                           static_cast<QObject*>(ScrollArea->viewport())})
+  for (QObject* watched :
+       {static_cast<QObject*>(DrawArea), static_cast<QObject*>(Marker),
+        static_cast<QObject*>(Marker2), static_cast<QObject*>(ScrollArea->viewport())})
     watched->installEventFilter(this);
   for (QScrollBar* bar : {ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar()})
     connect(bar, &QScrollBar::valueChanged, this, [this] {
@@ -359,9 +359,9 @@ void TGraDisForm::PostGraphicsTerm() {
 }
 
 void TGraDisForm::Savepictureas1Click() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Save picture as"), QString(),
-      QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save picture as"), QString(),
+                                   QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"));
   if (!path.isEmpty()) SavePicture(path);
 }
 

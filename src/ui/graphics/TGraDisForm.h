@@ -71,7 +71,7 @@ class TGraDisForm : public QDialog {
   Travoform& main_;
   TGraph graph_;
   TGraphView view_;
-  QPoint dragFrom_;   // the mouse's last position in a drag, on the screen
+  QPoint dragFrom_;       // the mouse's last position in a drag, on the screen
   bool syncing_ = false;  // the scroll bars are being set from the view
   bool showing_ = false;  // inside the modal loop of ShowGraph
 };
