@@ -38,8 +38,9 @@ QWidget* NewChild(const char* name, QWidget* parent) {
   return widget;
 }
 
+// A handle's place; a box narrower than half a character leaves Marker2 no width.
 QRect Geometry(const TViewRect& rect) {
-  return QRect(rect.X, rect.Y, rect.W, rect.H);
+  return QRect(rect.X, rect.Y, std::max(0, rect.W), std::max(0, rect.H));
 }
 
 // The node whose box holds graph point `point`, the first in index order, or 0.
