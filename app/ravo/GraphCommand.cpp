@@ -75,7 +75,8 @@ std::optional<TViewCommand> ParseViewCommand(const std::string& op) {
   if (op == "next") return [](V& view, TCanvas&) { view.NextNode(); };
   if (op == "full-texts") return [](V& view, TCanvas& measure) { view.ShowFullTexts(measure); };
   if (const auto scaling = kScalings.find(op); scaling != kScalings.end()) {
-    const auto [scale, factors] = scaling->second;
+    const auto scale = scaling->second.first;
+    const auto factors = scaling->second.second;
     return [scale, factors](V& view, TCanvas&) { (view.*scale)(factors.first, factors.second); };
   }
   const size_t colon = op.find(':');
@@ -84,7 +85,8 @@ std::optional<TViewCommand> ParseViewCommand(const std::string& op) {
   const auto point = ParsePair(op.substr(colon + 1), ':', -TGraphView::kMaxGraphCoordinate,
                                TGraphView::kMaxGraphCoordinate);
   if (!point) return std::nullopt;
-  const auto [x, y] = *point;
+  const int x = point->first;
+  const int y = point->second;
   if (verb == "click") return [x, y](V& view, TCanvas&) { view.FormMouseDown(x, y); };
   if (verb == "move")
     return [x, y](V& view, TCanvas&) {
