@@ -1,4 +1,4 @@
-// LayOutAndShow: the layout quantities, the style dispatch, normalising and the timing.
+// LayOutAndShow: the style dispatch, normalising and the timing around a layout.
 #include "graphics/GraphLayout.h"
 
 #include <algorithm>
@@ -13,15 +13,6 @@
 #include "graphics/UntangledLayout.h"
 
 namespace ravo {
-
-TLayoutQuantities LayoutQuantities(const TGraph& graph, const TGraphOptions& options) {
-  TLayoutQuantities q;
-  q.BoxWidth = options.BoxWidth * graph.CharWidth;
-  q.BoxHeight = options.BoxHeight * graph.LineHeight;
-  q.ColumnPitch = q.BoxWidth * 6 / 5 + 2 * graph.CharWidth;
-  q.RowPitch = q.BoxHeight * 4 / 3 + 2 * graph.LineHeight;
-  return q;
-}
 
 namespace {
 

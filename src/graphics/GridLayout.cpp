@@ -3,8 +3,10 @@
 #include "graphics/GridLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -12,9 +14,6 @@ namespace ravo {
 
 bool SegmentsCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                    double y4) {
-  // No x lies strictly inside both when the ranges do not overlap; this also rules out vertical
-  // segments, and spares the division for most pairs.
-  if (std::max(x1, x2) <= std::min(x3, x4) || std::max(x3, x4) <= std::min(x1, x2)) return false;
   const double d = (y2 - y1) * (x4 - x3) - (y4 - y3) * (x2 - x1);
   if (d == 0) return false;
   // The x at which the two lines meet.
@@ -45,28 +44,40 @@ class TGrid {
         degree_(n_ + 1, 0),
         placedNeighbours_(n_ + 1, 0),
         priority_(n_ + 1, 0),
-        incident_(n_ + 1) {
+        incidentStart_(n_ + 2, 0) {
+    // The edges at each node, in edge order, one run per node (a loop once).
     for (int k = 1; k <= graph.EdgeCount; ++k) {
       const GraphEdge& edge = graph.Edge(k);
       ++degree_[edge.from];
       ++degree_[edge.to];
-      incident_[edge.from].push_back(k);
-      if (edge.to != edge.from) incident_[edge.to].push_back(k);
+      ++incidentStart_[edge.from + 1];
+      if (edge.to != edge.from) ++incidentStart_[edge.to + 1];
+    }
+    for (int i = 1; i <= n_ + 1; ++i) incidentStart_[i] += incidentStart_[i - 1];
+    incident_.resize(incidentStart_[n_ + 1]);
+    std::vector<int> filled(incidentStart_.begin(), incidentStart_.end() - 1);
+    for (int k = 1; k <= graph.EdgeCount; ++k) {
+      const GraphEdge& edge = graph.Edge(k);
+      incident_[filled[edge.from]++] = k;
+      if (edge.to != edge.from) incident_[filled[edge.to]++] = k;
     }
     for (int i = 1; i <= n_; ++i) {
       priority_[i] = degree_[i] + (degree_[i] > 8 ? degree_[i] * 3 / 2 : 0);
     }
+    candidates_.reserve(4 * kSide * kSide);
+    occupied_.reserve(n_);
   }
 
   void Run(const TLayoutQuantities& quantities) {
     std::vector<int> homeless;
     // Placing a node counts one up, taking a leaf off again one down.
     for (counter_ = 1; counter_ <= n_; ++counter_) {
-      q_ = 1;
-      for (int i = 2; i <= n_; ++i) {
-        if (priority_[i] > priority_[q_]) q_ = i;
-      }
-      for (const int k : incident_[q_]) NotePlacedNeighbour(Other(k, q_));
+      // The first of the highest, so the lowest index on a tie.
+      int32_t top = std::numeric_limits<int32_t>::min();
+      for (int i = 1; i <= n_; ++i) top = std::max(top, priority_[i]);
+      q_ = static_cast<int>(std::find(priority_.begin() + 1, priority_.end(), top) -
+                            priority_.begin());
+      for (const int k : Incident(q_)) NotePlacedNeighbour(Other(k, q_));
       priority_[q_] = kDone;
       if (!FindReference() || !ChooseCell()) {
         gx_[q_] = gy_[q_] = kUnplaced;
@@ -92,9 +103,14 @@ class TGrid {
     const GraphEdge& e = graph_.Edge(edge);
     return e.from == node ? e.to : e.from;
   }
+  std::span<const int> Incident(int node) const {
+    return std::span<const int>(incident_).subspan(incidentStart_[node],
+                                                   incidentStart_[node + 1] - incidentStart_[node]);
+  }
   bool PastLimit() const { return run_.Clock.Now() - run_.Start > kPassBudget; }
   int32_t& Score(int i, int j) { return score_[i + kReach][j + kReach]; }
   int& Occupant(int i, int j) { return occupant_[i + kReach][j + kReach]; }
+  bool& Forbidden(int i, int j) { return forbidden_[i + kReach][j + kReach]; }
   bool& Tested(int i, int j) { return testedCell_[i + kReach][j + kReach]; }
   void MarkTested(int i, int j) {
     Tested(i, j) = true;
@@ -119,7 +135,7 @@ class TGrid {
       gx_[q_] = gy_[q_] = kReach;
       return true;
     }
-    for (const int k : incident_[q_]) {
+    for (const int k : Incident(q_)) {
       if (PastLimit()) return false;
       const int other = Other(k, q_);
       if (other != q_ && placed_[other]) {
@@ -142,26 +158,23 @@ class TGrid {
   // Scores the window around q's reference cell and leaves the best cell in (bx_, by_). False
   // when that cell is still forbidden or holds another node.
   bool ChooseCell() {
-    for (auto& column : score_) column.fill(0);
-    for (auto& column : forbidden_) column.fill(false);
     // Occupants and tests are few: only the cells marked last time are cleared.
     for (const auto& [i, j] : occupied_) Occupant(i, j) = 0;
     for (const auto& [i, j] : tested_) Tested(i, j) = false;
     occupied_.clear();
     tested_.clear();
+    // Downward, so that the lowest-numbered node of a cell is its occupant.
     for (int k = n_; k >= 1; --k) {
-      if (k != q_ && !placed_[k]) continue;
+      if (k == q_ || !placed_[k]) continue;
       const int i = gx_[k] - gx_[q_];
       const int j = gy_[k] - gy_[q_];
       if (std::abs(i) > kReach || std::abs(j) > kReach) continue;
-      Score(i, j) = kOccupied;
-      if (k == q_) continue;
       Occupant(i, j) = k;
       occupied_.push_back({i, j});
     }
     firstAround_ = 0;
     forbiddenBound_ = kForbidden;
-    for (const int k : incident_[q_]) {
+    for (const int k : Incident(q_)) {
       const GraphEdge& edge = graph_.Edge(k);
       const TDirectionPreference preference =
           edge.style < kArrowStyleCount ? run_.Directions[edge.style] : TDirectionPreference{};
@@ -170,6 +183,13 @@ class TGrid {
       } else {
         ScoreAround(edge.from, -preference.dx, -preference.dy);
       }
+    }
+    if (firstAround_ == 0) {
+      // No placed neighbour: every cell is open, the occupied ones marked.
+      for (auto& column : score_) column.fill(0);
+      for (auto& column : forbidden_) column.fill(false);
+      Score(0, 0) = kOccupied;  // q itself, on its reference cell
+      for (const auto& [i, j] : occupied_) Score(i, j) = kOccupied;
     }
     ForbidImmovable();
     BuildCandidates();
@@ -183,7 +203,7 @@ class TGrid {
       const int32_t before = Score(bx_, by_);
       if (!Tested(bx_, by_)) {
         if (run_.CheckCrossings) {
-          for (const int k : incident_[q_]) CheckCrossings(Other(k, q_));
+          for (const int k : Incident(q_)) CheckCrossings(Other(k, q_));
         }
         MarkTested(bx_, by_);
       }
@@ -194,16 +214,15 @@ class TGrid {
           TakeOff(occupant);
         } else {
           Score(bx_, by_) = kForbidden;
-          bool& forbidden = forbidden_[bx_ + kReach][by_ + kReach];
-          if (!forbidden) --allowed_;
-          forbidden = true;
+          if (!Forbidden(bx_, by_)) --allowed_;
+          Forbidden(bx_, by_) = true;
           retry_ = true;
         }
       }
       if (Score(bx_, by_) != before) ScoreChanged(bx_, by_);
       if (!retry_ || PastLimit()) break;
     }
-    return !forbidden_[bx_ + kReach][by_ + kReach] && Occupant(bx_, by_) == 0;
+    return !Forbidden(bx_, by_) && Occupant(bx_, by_) == 0;
   }
 
   // A cell held by a node that cannot move (not a leaf, or a leaf moved once already) becomes
@@ -211,29 +230,28 @@ class TGrid {
   // not take its score out of the occupied range. Such cells are forbidden at once, and tested,
   // which leaves the choice as it was and spares one retry each.
   void ForbidImmovable() {
-    const int32_t mostCrossings = 2 * static_cast<int32_t>(incident_[q_].size()) * graph_.EdgeCount;
+    const int32_t mostCrossings = 2 * static_cast<int32_t>(Incident(q_).size()) * graph_.EdgeCount;
     for (const auto& [i, j] : occupied_) {
       const int occupant = Occupant(i, j);
-      if (degree_[occupant] <= 1 && !takenOff_[occupant]) continue;
+      if (Forbidden(i, j) || (degree_[occupant] <= 1 && !takenOff_[occupant])) continue;
       if (Score(i, j) < -9000 + mostCrossings || Score(i, j) > -4000) continue;
       Score(i, j) = kForbidden;
-      forbidden_[i + kReach][j + kReach] = true;
+      Forbidden(i, j) = true;
       MarkTested(i, j);
     }
   }
 
   // The best cell is the one of highest score; among equal scores the reference cell itself,
-  // then the first in column order.
+  // then the first in column order. Both go into one key, the larger the better.
   struct TCandidate {
-    int32_t score;
-    int order;
+    int64_t key;
     int i, j;
+    int32_t Score() const { return static_cast<int32_t>(key >> 9); }
   };
-  static bool Worse(const TCandidate& a, const TCandidate& b) {
-    return a.score != b.score ? a.score < b.score : a.order > b.order;
-  }
+  static bool Worse(const TCandidate& a, const TCandidate& b) { return a.key < b.key; }
   TCandidate Candidate(int i, int j) {
-    return {Score(i, j), i == 0 && j == 0 ? -1 : (i + kReach) * kSide + (j + kReach), i, j};
+    const int order = i == 0 && j == 0 ? 0 : 1 + (i + kReach) * kSide + (j + kReach);
+    return {static_cast<int64_t>(Score(i, j)) * 512 + (511 - order), i, j};
   }
 
   // The cells still in question are kept in a heap, best first; a cell whose score falls gets a
@@ -243,24 +261,31 @@ class TGrid {
   void BuildCandidates() {
     candidates_.clear();
     scanAll_ = false;
-    const auto consider = [this](int i, int j) {
-      if (!forbidden_[i + kReach][j + kReach]) candidates_.push_back(Candidate(i, j));
-    };
     if (firstAround_ == 0) {
       for (int i = -kReach; i <= kReach; ++i) {
-        for (int j = -kReach; j <= kReach; ++j) consider(i, j);
+        for (int j = -kReach; j <= kReach; ++j) Consider(i, j);
       }
     } else {
       // Only the columns and rows beside the first placed neighbour can be allowed.
-      for (int i = -kReach; i <= kReach; ++i) {
-        const bool besideColumn = std::abs(gx_[q_] + i - gx_[firstAround_]) == 1;
-        for (int j = -kReach; j <= kReach; ++j) {
-          if (besideColumn || std::abs(gy_[q_] + j - gy_[firstAround_]) == 1) consider(i, j);
+      const int oi = gx_[firstAround_] - gx_[q_];
+      const int oj = gy_[firstAround_] - gy_[q_];
+      const auto inWindow = [](int t) { return t >= -kReach && t <= kReach; };
+      for (const int i : {oi - 1, oi + 1}) {
+        if (!inWindow(i)) continue;
+        for (int j = -kReach; j <= kReach; ++j) Consider(i, j);
+      }
+      for (const int j : {oj - 1, oj + 1}) {
+        if (!inWindow(j)) continue;
+        for (int i = -kReach; i <= kReach; ++i) {
+          if (i != oi - 1 && i != oi + 1) Consider(i, j);
         }
       }
     }
     allowed_ = static_cast<int>(candidates_.size());
     std::make_heap(candidates_.begin(), candidates_.end(), Worse);
+  }
+  void Consider(int i, int j) {
+    if (!Forbidden(i, j)) candidates_.push_back(Candidate(i, j));
   }
   void ScoreChanged(int i, int j) {
     if (scanAll_) return;
@@ -269,11 +294,11 @@ class TGrid {
   }
   void BestCandidate() {
     while (!scanAll_ && !candidates_.empty() &&
-           candidates_.front().score != Score(candidates_.front().i, candidates_.front().j)) {
+           candidates_.front().Score() != Score(candidates_.front().i, candidates_.front().j)) {
       std::pop_heap(candidates_.begin(), candidates_.end(), Worse);
       candidates_.pop_back();
     }
-    if (!scanAll_ && !candidates_.empty() && candidates_.front().score > forbiddenBound_) {
+    if (!scanAll_ && !candidates_.empty() && candidates_.front().Score() > forbiddenBound_) {
       bx_ = candidates_.front().i;
       by_ = candidates_.front().j;
       return;
@@ -282,7 +307,7 @@ class TGrid {
     TCandidate best = Candidate(0, 0);
     for (int i = -kReach; i <= kReach; ++i) {
       for (int j = -kReach; j <= kReach; ++j) {
-        if (Score(i, j) > best.score) best = Candidate(i, j);
+        if (Score(i, j) > best.Score()) best = Candidate(i, j);
       }
     }
     bx_ = best.i;
@@ -305,7 +330,6 @@ class TGrid {
   // the preferred direction (px, py) from q to o score higher.
   void ScoreAround(int o, int px, int py) {
     if (!placed_[o]) return;
-    if (firstAround_ == 0) firstAround_ = o;
     // The score is a sum of a part for the column and a part for the row.
     std::array<int32_t, kSide> columnPart, rowPart;
     std::array<bool, kSide> besideColumn, besideRow;
@@ -321,14 +345,53 @@ class TGrid {
     const int32_t most = *std::max_element(columnPart.begin(), columnPart.end()) +
                          *std::max_element(rowPart.begin(), rowPart.end());
     forbiddenBound_ += std::max(most, 0);
-    for (int i = 0; i < kSide; ++i) {
-      for (int j = 0; j < kSide; ++j) {
-        if (besideColumn[i] || besideRow[j]) {
-          score_[i][j] += columnPart[i] + rowPart[j];
+    // The rows beside o, as window indexes; a column not beside o keeps only those two cells.
+    int rows[2];
+    int rowCount = 0;
+    for (int j = 0; j < kSide; ++j) {
+      if (besideRow[j]) rows[rowCount++] = j;
+    }
+    if (firstAround_ == 0) {
+      // The first neighbour leaves only its columns and rows open, on a window that held
+      // nothing but the occupied cells' marks: they are set from scratch.
+      firstAround_ = o;
+      for (auto& column : score_) column.fill(kForbidden);
+      for (auto& column : forbidden_) column.fill(true);
+      const auto open = [&](int i, int j) {
+        score_[i][j] = columnPart[i] + rowPart[j];
+        forbidden_[i][j] = false;
+      };
+      for (int i = 0; i < kSide; ++i) {
+        if (besideColumn[i]) {
+          for (int j = 0; j < kSide; ++j) open(i, j);
         } else {
-          score_[i][j] = kForbidden;
-          forbidden_[i][j] = true;
+          for (int r = 0; r < rowCount; ++r) open(i, rows[r]);
         }
+      }
+      const auto mark = [&](int i, int j) {
+        if (!Forbidden(i, j))
+          Score(i, j) = kOccupied + columnPart[i + kReach] + rowPart[j + kReach];
+      };
+      mark(0, 0);  // q itself, on its reference cell
+      for (const auto& [i, j] : occupied_) mark(i, j);
+      return;
+    }
+    for (int i = 0; i < kSide; ++i) {
+      if (besideColumn[i]) {
+        for (int j = 0; j < kSide; ++j) score_[i][j] += columnPart[i] + rowPart[j];
+        continue;
+      }
+      int32_t kept[2];
+      bool keptForbidden[2];
+      for (int r = 0; r < rowCount; ++r) {
+        kept[r] = score_[i][rows[r]] + columnPart[i] + rowPart[rows[r]];
+        keptForbidden[r] = forbidden_[i][rows[r]];
+      }
+      score_[i].fill(kForbidden);
+      forbidden_[i].fill(true);
+      for (int r = 0; r < rowCount; ++r) {
+        score_[i][rows[r]] = kept[r];
+        forbidden_[i][rows[r]] = keptForbidden[r];
       }
     }
   }
@@ -338,14 +401,16 @@ class TGrid {
     if (!placed_[o]) return;
     const int cx = gx_[q_] + bx_;
     const int cy = gy_[q_] + by_;
-    // A vertical segment crosses nothing; an edge whose columns do not overlap the candidate's
-    // cannot cross it either. Both are settled without the division.
+    // A vertical segment crosses nothing, and neither does an edge whose columns do not overlap
+    // the candidate's: both are settled without the division.
     if (cx == gx_[o]) return;
     const int left = std::min(cx, gx_[o]);
     const int right = std::max(cx, gx_[o]);
     for (int k = 1; k <= graph_.EdgeCount; ++k) {
       const GraphEdge& edge = graph_.Edge(k);
-      if ((edge.from == q_ && edge.to == o) || (edge.from == o && edge.to == q_)) continue;
+      // An edge that ends at o meets the candidate only there, which is no crossing; this also
+      // passes over the edges joining q and o.
+      if (edge.from == o || edge.to == o) continue;
       const int x3 = gx_[edge.from];
       const int x4 = gx_[edge.to];
       if (std::max(x3, x4) <= left || right <= std::min(x3, x4)) continue;
@@ -378,12 +443,13 @@ class TGrid {
   const TGridLayoutRun& run_;
   const int n_;
   std::vector<int> gx_, gy_;
-  std::vector<bool> placed_, takenOff_;
+  std::vector<char> placed_, takenOff_;  // bytes: read in every scan
   std::vector<int> degree_, placedNeighbours_;
   std::vector<int32_t> priority_;
-  std::vector<std::vector<int>> incident_;  // the edges at each node, in edge order
-  int q_ = 0;                               // the node being placed
-  int bx_ = 0, by_ = 0;                     // the best cell, relative to q's reference
+  std::vector<int> incidentStart_;  // where each node's run of incident_ starts
+  std::vector<int> incident_;       // the edges at each node, in edge order
+  int q_ = 0;                       // the node being placed
+  int bx_ = 0, by_ = 0;             // the best cell, relative to q's reference
   bool retry_ = false;
   int counter_ = 0;
   std::array<std::array<int32_t, kSide>, kSide> score_{};
