@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <iterator>
@@ -237,6 +240,19 @@ TEST_F(GraphicWindows, ClicksSelectBoxesAndTheHandlesResizeAndMoveThem) {
     EXPECT_EQ(third.X, before.X - 5);
     EXPECT_EQ(third.Y, before.Y + 7);
     EXPECT_FALSE(display_.View().Marker2Shown());
+
+    // Resting on a box shows its whole term; Ctrl with the wheel stretches the whole drawing.
+    const GraphNode& first = Graph().Node(1);
+    const QPoint inFirst(first.X + first.W / 2, first.Y + first.H / 2);
+    QHelpEvent help(QEvent::ToolTip, inFirst, display_.DrawArea->mapToGlobal(inFirst));
+    QApplication::sendEvent(display_.DrawArea, &help);
+    EXPECT_EQ(QToolTip::text(), "T1");
+    const int width = first.W;
+    QWidget* viewport = display_.ScrollArea->viewport();
+    QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(first.W, 2 * width);
     display_.accept();
   });
   Trigger("Term1");
