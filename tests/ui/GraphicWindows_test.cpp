@@ -299,6 +299,23 @@ TEST_F(GraphicWindows, WithoutAHeadingTheGraphicOfATermOnlyWarns) {
   EXPECT_FALSE(display_.isVisible());
 }
 
+TEST_F(GraphicWindows, GraphicsExplosionShowsTheLatestExplosionAndNothingBeforeOne) {
+  Open();
+  Trigger("Explosion2");  // no explosion yet: no window
+  EXPECT_EQ(Graph().NodeCount, 0);
+  TDialogScript script(display_);
+  const auto close = [&] {
+    EXPECT_EQ(Graph().NodeCount, 4);
+    display_.accept();
+  };
+  script.Then(close).Then(close);
+  Trigger("Term1");
+  main_.ShowHeading("T4");
+  Trigger("Explosion2");
+  // The graph's current node, the heading T1, becomes the heading again.
+  EXPECT_EQ(main_.HeadTerm, "T1");
+}
+
 TEST_F(GraphicWindows, ThePictureIsSavedAsSvgOrPng) {
   Open();
   TDialogScript script(display_);
