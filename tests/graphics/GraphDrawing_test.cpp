@@ -105,28 +105,25 @@ TEST_F(GraphDrawingTest, TheCanvasPenIsRestoredAndEdgesAreBlackWhateverItWas) {
 }
 
 TEST(ArrowHead, PointsBackAlongTheLineRoundedToTheNearestPixel) {
-  const struct {
+  struct TLine {
     int x1, y1, x2, y2;
+  };
+  const struct {
+    TLine line;
     Calls calls;
   } cases[] = {
       // dx, dy = -30, -40: the unit step (-2.4, -3.2) rounds to (-2, -3).
-      {0,
-       0,
-       30,
-       40,
+      {{0, 0, 30, 40},
        {"line 0 0 30 40 solid black", "line 28 37 25 26 solid black",
         "line 28 37 19 30 solid black"}},
-      {100,
-       0,
-       0,
-       0,
+      {{100, 0, 0, 0},
        {"line 100 0 0 0 solid black", "line 4 0 16 4 solid black", "line 4 0 16 -4 solid black"}},
       // A line of no length has no head.
-      {5, 5, 5, 5, {"line 5 5 5 5 solid black"}},
+      {{5, 5, 5, 5}, {"line 5 5 5 5 solid black"}},
   };
   for (const auto& c : cases) {
     TRecordingCanvas canvas(7, 13);
-    TGraphView::DrawArrowLine(canvas, c.x1, c.y1, c.x2, c.y2);
+    TGraphView::DrawArrowLine(canvas, c.line.x1, c.line.y1, c.line.x2, c.line.y2);
     EXPECT_EQ(canvas.Calls, c.calls);
   }
 }
