@@ -21,7 +21,6 @@
 #include <string_view>
 #include <utility>
 
-#include "graphics/SvgCanvas.h"
 #include "output/FileReplace.h"
 #include "ui/RavoApplication.h"
 #include "ui/RemoteMessages.h"
