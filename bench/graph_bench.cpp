@@ -18,6 +18,7 @@
 #include "analysis/Explosion.h"
 #include "graphics/ExplosionGraph.h"
 #include "graphics/GraphLayout.h"
+#include "graphics/GraphView.h"
 #include "graphics/LayoutQuantities.h"
 #include "output/ConversionReport.h"
 #include "output/DelimitedConversion.h"
@@ -233,7 +234,30 @@ void MeasureGraphvizSvg(benchmark::State& state, const TGraphSet& set) {
   }
 }
 
-void RegisterGraphvizSvgFloor(const TGraphSet& set) {
+// Our SVG of the same graphs laid out beforehand in the default style, as `ravo graph --svg`
+// draws them.
+void MeasureSvg(benchmark::State& state, const TGraphSet& set) {
+  TQuietPrompter prompter;
+  std::vector<TGraph> laidOut = set.Graphs;
+  for (TGraph& graph : laidOut)
+    LayOutAndShow(graph, TGraphOptions{}, SystemClock(), prompter, [](TGraph&) {});
+  const uint8_t compaction = 0;
+  for (auto _ : state) {
+    for (TGraph& graph : laidOut) {
+      TGraphView view(graph, compaction);
+      view.ResetView();
+      view.SelectNode(1);
+      benchmark::DoNotOptimize(SvgPicture(view).size());
+    }
+  }
+}
+
+void RegisterSvgWriters(const TGraphSet& set) {
+  benchmark::RegisterBenchmark(("svg" + set.Suffix()).c_str(),
+                               [&set](benchmark::State& s) { MeasureSvg(s, set); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3);
   benchmark::RegisterBenchmark(("graphviz-svg" + set.Suffix()).c_str(),
                                [&set](benchmark::State& s) { MeasureGraphvizSvg(s, set); })
       ->UseRealTime()
@@ -261,7 +285,7 @@ void RegisterAll() {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
-    RegisterGraphvizSvgFloor(set);
+    RegisterSvgWriters(set);
   }
 }
 

@@ -24,6 +24,8 @@
 #include "ui/Tthelinform.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/analysis/TTheSpeForm.h"
+#include "ui/graphics/TGraDisForm.h"
+#include "ui/graphics/TGraOptForm.h"
 #include "ui/output/TTheAscForm.h"
 #include "ui/output/TTheTxtForm.h"
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto graOptForm = Create(windows.GraOptForm, &ravoform);
+  auto graDisForm = Create(windows.GraDisForm, ravoform, graOptForm->Options(), &ravoform);
   auto ascForm = Create(windows.TheAscForm, ravoform, &ravoform);
   auto speForm = Create(windows.TheSpeForm, ravoform, &ravoform);
   auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);

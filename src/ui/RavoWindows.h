@@ -13,6 +13,8 @@ class TTheAboutForm;
 class TTheLtpForm;
 class TTheExpForm;
 class TTheIncForm;
+class TGraOptForm;
+class TGraDisForm;
 class TTheSpeForm;
 class TTheTraForm;
 class TTheProForm;
@@ -34,6 +36,8 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TGraOptForm* GraOptForm = nullptr;      // 13
+  TGraDisForm* GraDisForm = nullptr;      // 14
   TTheAscForm* TheAscForm = nullptr;      // 15
   TTheSpeForm* TheSpeForm = nullptr;      // 16
   TTheTraForm* TheTraForm = nullptr;      // 17

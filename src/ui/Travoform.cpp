@@ -35,6 +35,7 @@
 #include "ui/TTheClipForm.h"
 #include "ui/TermsBrowsing.h"
 #include "ui/WidgetText.h"
+#include "ui/graphics/GraphicCommands.h"
 
 namespace ravo {
 
@@ -394,8 +395,9 @@ void Travoform::RunRemoteAction(TRemoteAction action) {
       RunClipboardAnalysis(action, *thesaurus_, analysis_, prompter_);
       ExplosionChanged();
       return;
-    // The graphic display is not in the program yet: its number is recognised and does nothing.
     case TRemoteAction::GraphicsTerm:
+      GraphicOfTerm(*this);
+      return;
     case TRemoteAction::None:
       return;
   }

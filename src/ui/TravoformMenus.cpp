@@ -28,6 +28,7 @@
 #include "ui/WidgetText.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/analysis/TTheSpeForm.h"
+#include "ui/graphics/GraphicCommands.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheAscForm.h"
 #include "ui/output/TTheTxtForm.h"
@@ -175,8 +176,9 @@ void Travoform::BuildMainMenu() {
 
   QMenu* graphics = bar->addMenu(QStringLiteral("&Graphics"));
   items_.push_back({graphics->menuAction(), A::Open});
-  AddItem(graphics, "Term1", "&Term", Ctrl(Qt::Key_F6), A::Open);
-  AddItem(graphics, "Explosion2", "&Explosion", Ctrl(Qt::Key_F7), A::Open);
+  AddItem(graphics, "Term1", "&Term", Ctrl(Qt::Key_F6), A::Open, [this] { GraphicOfTerm(*this); });
+  AddItem(graphics, "Explosion2", "&Explosion", Ctrl(Qt::Key_F7), A::Open,
+          [this] { GraphicOfExplosion(*this); });
 
   QMenu* other = bar->addMenu(QStringLiteral("&Other"));
   items_.push_back({other->menuAction(), A::Open});
@@ -217,7 +219,8 @@ void Travoform::BuildMainMenu() {
   });
   AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open);
   other->addSeparator();
-  AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open);
+  AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open,
+          [this] { ShowGraphicOptions(*this); });
   AddItem(other, "Ancillarylists", "&Ancillary lists", none, A::Open, [this] {
     if (windows_.AncForm) windows_.AncForm->exec();
   });

@@ -30,42 +30,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using Box = QMessageBox;
 
-// Plays the user at a modal dialog: each time the dialog is shown, the next step runs inside its
-// event loop. A showing without a step fails the test and cancels the dialog.
-class TDialogScript : public QObject {
- public:
-  explicit TDialogScript(QDialog& dialog) : dialog_(dialog) { dialog_.installEventFilter(this); }
-  ~TDialogScript() override {
-    dialog_.removeEventFilter(this);
-    EXPECT_TRUE(steps_.empty()) << "the dialog was shown fewer times than scripted";
-  }
-  TDialogScript& Then(std::function<void()> step) {
-    steps_.push_back(std::move(step));
-    return *this;
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Show) QTimer::singleShot(0, &dialog_, [this] { RunNext(); });
-    return false;
-  }
-
- private:
-  void RunNext() {
-    if (steps_.empty()) {
-      ADD_FAILURE() << "the dialog was shown with no step left";
-      dialog_.reject();
-      return;
-    }
-    const std::function<void()> step = std::move(steps_.front());
-    steps_.pop_front();
-    step();
-  }
-
-  QDialog& dialog_;
-  std::deque<std::function<void()>> steps_;
-};
-
 // Types `text` into `widget` as key presses (QTest::keyClicks takes ASCII only).
 void TypeText(QWidget* widget, const QString& text) {
   for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, c, {});

@@ -5,7 +5,13 @@
 
 #include <unistd.h>
 
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
+
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/RecordingPrompter.h"
@@ -33,6 +39,42 @@ inline bool OpenReadOnly(Travoform& form, const std::string& path) {
   form.OpenThesaurus(path);
   return (!root || ::seteuid(0) == 0) && form.Thesaurus() && form.Thesaurus()->ReadOnly();
 }
+
+// Plays the user at a modal dialog: each time the dialog is shown, the next step runs inside its
+// event loop. A showing without a step fails the test and cancels the dialog.
+class TDialogScript : public QObject {
+ public:
+  explicit TDialogScript(QDialog& dialog) : dialog_(dialog) { dialog_.installEventFilter(this); }
+  ~TDialogScript() override {
+    dialog_.removeEventFilter(this);
+    EXPECT_TRUE(steps_.empty()) << "the dialog was shown fewer times than scripted";
+  }
+  TDialogScript& Then(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) QTimer::singleShot(0, &dialog_, [this] { RunNext(); });
+    return false;
+  }
+
+ private:
+  void RunNext() {
+    if (steps_.empty()) {
+      ADD_FAILURE() << "the dialog was shown with no step left";
+      dialog_.reject();
+      return;
+    }
+    const std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+
+  QDialog& dialog_;
+  std::deque<std::function<void()>> steps_;
+};
 
 class TUiTest : public ::testing::Test {
  protected:
