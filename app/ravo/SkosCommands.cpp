@@ -1,5 +1,4 @@
 // `ravo export skos`: the thesaurus as a SKOS concept scheme.
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -25,8 +24,7 @@ int ExportSkosCommand(const std::vector<std::string>& words, TConsolePrompter& p
   options.Syntax = args.Value("syntax", "turtle");
   if (!IsSkosSyntax(options.Syntax))
     return UsageError("ravo export skos: --syntax takes turtle, rdfxml or ntriples");
-  options.Base =
-      args.Value("base", "http://example.org/" + std::filesystem::path(file).stem().string() + "/");
+  options.Base = args.Value("base", DefaultSkosBase(file));
   if (!IsAbsoluteIri(options.Base))
     return UsageError("ravo export skos: --base is no IRI: " + options.Base);
   options.Language = args.Value("lang", "en");

@@ -27,6 +27,7 @@
 #include "ui/graphics/TGraDisForm.h"
 #include "ui/graphics/TGraOptForm.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
   auto chkForm = Create(windows.TheChkForm, ravoform, &ravoform);
+  auto skoForm = Create(windows.TheSkoForm, ravoform, &ravoform);
 
   // Other programs reach the main window's remote commands once every window exists; without a
   // session bus the program runs without them.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -205,6 +207,32 @@ class TTermExport {
 
 bool IsSkosSyntax(const std::string& syntax) {
   return syntax == "turtle" || syntax == "rdfxml" || syntax == "ntriples";
+}
+
+std::string DefaultSkosBase(const std::string& thesaurusPath) {
+  return "http://example.org/" +
+         ConceptIri("", std::filesystem::path(thesaurusPath).stem().string()) + "/";
+}
+
+std::string SkosOptionsFromFields(const TThesaur& thesaurus, const TSkosFields& fields,
+                                  TSkosExportOptions& options) {
+  if (!IsAbsoluteIri(fields.Base)) return "The base URI is no absolute IRI: " + fields.Base;
+  if (!IsLanguageTag(fields.Language)) return "The language tag is not valid: " + fields.Language;
+  if (!IsSkosSyntax(fields.Syntax)) return "Unknown syntax: " + fields.Syntax;
+  std::map<std::string, std::string> overrides;
+  const std::vector<TSkosMappingRow> defaults = TSkosMapping().Rows(thesaurus);
+  for (const TSkosMappingRow& row : fields.Rows)
+    for (const TSkosMappingRow& standard : defaults)
+      if (standard.Linktype == row.Linktype && standard.Property != row.Property)
+        overrides[row.Mnemonic] = row.Property;
+  TSkosMapping mapping;
+  if (std::string error; !mapping.SetOverrides(overrides, error))
+    return "The mapping holds " + error.substr(error.find(':') + 2) + ", which is no property";
+  options.Base = fields.Base;
+  options.Language = fields.Language;
+  options.Syntax = fields.Syntax;
+  options.Mapping = std::move(mapping);
+  return {};
 }
 
 std::string ConceptIri(const std::string& base, std::string_view heading) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/SkosMapping.h"
 #include "platform/Prompter.h"
@@ -29,6 +30,21 @@ struct TSkosExportCounts {
 };
 
 bool IsSkosSyntax(const std::string& syntax);
+
+// The scheme IRI a thesaurus file gets unless one is given: http://example.org/NAME/.
+std::string DefaultSkosBase(const std::string& thesaurusPath);
+
+// The export window's fields: the mapping table's rows as shown and perhaps edited.
+struct TSkosFields {
+  std::string Base;
+  std::string Language;
+  std::string Syntax;
+  std::vector<TSkosMappingRow> Rows;
+};
+// Makes the export's options of the fields: a row whose property differs from what the linktype
+// gets by default overrides it. The reason when a field is wrong, else empty.
+std::string SkosOptionsFromFields(const TThesaur& thesaurus, const TSkosFields& fields,
+                                  TSkosExportOptions& options);
 
 // The concept IRI of a heading: the base and the heading's UTF-8 bytes, all but letters, digits
 // and "-._~" percent-encoded, so that it is the same in every run.

@@ -23,6 +23,7 @@ class TIDBNewForm;
 class TTheTxtForm;
 class TTheAscForm;
 class TTheChkForm;
+class TTheSkoForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
@@ -46,6 +47,7 @@ struct TRavoWindows {
   TTheTxtForm* TheTxtForm = nullptr;      // 20
   TIDBNewForm* IDBNewForm = nullptr;      // 22
   TTheChkForm* TheChkForm = nullptr;      // the consistency report, after the others
+  TTheSkoForm* TheSkoForm = nullptr;      // the SKOS export
 };
 
 }  // namespace ravo

@@ -31,6 +31,7 @@
 #include "ui/graphics/GraphicCommands.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace ravo {
@@ -102,6 +103,10 @@ void Travoform::BuildMainMenu() {
   AddItem(file, "SaveAs1", "Save &As...", none, A::Open, [this] { SaveAsCommand(*this); });
   AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
   AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
+  QMenu* exports = AddSubmenu(file, "Export1", "Export", A::Open);
+  AddItem(exports, "SKOSexport1", "SKOS...", none, A::Open, [this] {
+    if (windows_.TheSkoForm) windows_.TheSkoForm->Execute();
+  });
   file->addSeparator();
   AddItem(file, "Printoptions1", "Print options", none, A::Open);
   AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
