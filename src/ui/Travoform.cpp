@@ -296,6 +296,8 @@ void Travoform::OpenThesaurus(const std::string& path) {
                       TMsgButtons::OK);
   }
 
+  // The page header's title is text; what the code page lacks in the path becomes "?".
+  printOptions_.Name = ToCp1252(QFile::decodeName(base.c_str()));
   LinktypeSpinEdit->setValue(0);
   LinktypeSpinEditChange();  // also when the value already was 0
   ListTerm = "A";
