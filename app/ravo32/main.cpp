@@ -22,6 +22,7 @@
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
 #include "ui/analysis/TTheExpForm.h"
+#include "ui/output/TThePreForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   Travoform ravoform(windows, prompter, wordLists);
   windows.ravoform = &ravoform;
   auto ancForm = Create(windows.AncForm, wordLists, &ravoform);
+  auto preForm = Create(windows.ThePreForm, ravoform, &ravoform);
   auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
   auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
   auto termForm = Create(windows.TheTermForm, &ravoform);

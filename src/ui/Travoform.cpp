@@ -35,6 +35,8 @@
 #include "ui/TTheClipForm.h"
 #include "ui/TermsBrowsing.h"
 #include "ui/WidgetText.h"
+#include "ui/output/QtPrintSurface.h"
+#include "ui/output/TThePreForm.h"
 
 namespace ravo {
 
@@ -339,7 +341,13 @@ void Travoform::ShowCaption() {
 }
 
 void Travoform::RefreshPreview() {
-  // The preview window comes with the display; until then there is nothing to regenerate.
+  if (windows_.ThePreForm && windows_.ThePreForm->isVisible())
+    windows_.ThePreForm->GenerateDisplay();
+}
+
+QPrinter& Travoform::Printer() {
+  if (!printer_) printer_ = MakeThesaurusPrinter();
+  return *printer_;
 }
 
 bool Travoform::LinkTerms(int16_t linktype, const std::string& fromTerm,

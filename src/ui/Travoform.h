@@ -25,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPrintDialog;
+class QPrinter;
 class QPushButton;
 class QScrollBar;
 class QSpinBox;
@@ -68,6 +69,8 @@ class Travoform : public QMainWindow {
   // The print options of the program run, which the print options window edits; Name becomes the
   // opened thesaurus's base name each time one is opened.
   TPrintOptions& PrintOptions() { return printOptions_; }
+  // The printer of "&Print...", high resolution, keeping its settings between prints.
+  QPrinter& Printer();
   // The explosion window shows a new result at once; Explode clipboard and View > Explosion
   // bring it to the front.
   void ExplosionChanged();
@@ -189,6 +192,7 @@ class Travoform : public QMainWindow {
   const TAncillaryLists& wordLists_;
   TAnalysisState analysis_{prompter_};
   TPrintOptions printOptions_;
+  std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
   TUndoList undo_;

@@ -27,7 +27,9 @@
 #include "ui/WidgetText.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/output/ImportCommands.h"
+#include "ui/output/TThePreForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/ThesaurusPrinting.h"
 
 namespace ravo {
 
@@ -95,10 +97,14 @@ void Travoform::BuildMainMenu() {
   AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
   file->addSeparator();
   AddItem(file, "Printoptions1", "Print options", none, A::Open);
-  AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
-  AddItem(file, "Summary1", "Summary", none, A::Open);
+  AddItem(file, "RTFPreview", "&RTF preview", none, A::Open, [this] {
+    if (windows_.ThePreForm) windows_.ThePreForm->ShowDisplay();
+  });
+  AddItem(file, "Summary1", "Summary", none, A::Open, [this] {
+    if (windows_.ThePreForm) windows_.ThePreForm->ShowSummary();
+  });
   AddItem(file, "HTML1", "&HTML", none, A::Open);
-  AddItem(file, "Print", "&Print...", none, A::Open);
+  AddItem(file, "Print", "&Print...", none, A::Open, [this] { PrintCommand(*this); });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   items_.push_back({edit->menuAction(), A::Open});
