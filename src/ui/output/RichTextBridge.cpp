@@ -58,6 +58,7 @@ void LoadRichDocument(const TRichDocument& document, QTextDocument& target, qrea
       cursor.insertText(FromCp1252(run.Text), FormatOf(run.Style));
   });
   cursor.endEditBlock();
+  target.clearUndoRedoStacks();  // undo goes back to the loaded text, not past it
 }
 
 TRichDocument ReadRichDocument(const QTextDocument& source, qreal dpi) {

@@ -7,9 +7,9 @@
 
 namespace ravo {
 
-// Replaces `target`'s text with `document` in one edit block (one step of undo, one layout):
-// a block per paragraph with its tab stops at `dpi` pixels an inch, bold and underlined runs
-// as char formats. The default font stays the target's.
+// Replaces `target`'s text with `document` in one edit block (one layout), after which undo
+// starts afresh: a block per paragraph with its tab stops at `dpi` pixels an inch, bold and
+// underlined runs as char formats. The default font stays the target's.
 void LoadRichDocument(const TRichDocument& document, QTextDocument& target, qreal dpi);
 
 // The text of `source` as a TRichDocument, as edited: a paragraph per block with its tab stops
