@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QTemporaryFile>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -17,10 +18,18 @@
 namespace ravo {
 namespace {
 
+// Qt's notes about its environment (no runtime folder, an offscreen platform's limits) are not
+// the tool's to show; its errors are.
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 // The application fonts and printing need; none is made when one exists already.
 std::unique_ptr<QGuiApplication> GuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler(QuietHandler);
   static int argc = 1;
   static char name[] = "ravo";
   static char* argv[] = {name, nullptr};
