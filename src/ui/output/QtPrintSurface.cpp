@@ -15,6 +15,8 @@
 namespace ravo {
 namespace {
 
+constexpr size_t kMaxKeptWidths = 200000;
+
 // The surface links no window code, so it turns the code page's bytes into text itself, through
 // the one table.
 QString TextOf(std::string_view bytes) {
@@ -34,7 +36,20 @@ std::string BytesOf(const QString& text) {
 }  // namespace
 
 TQtPrintSurface::TQtPrintSurface(QPrinter& printer)
-    : printer_(printer), font_(QStringLiteral("Arial")), metrics_(font_, &printer) {}
+    : printer_(printer), face_(&Face(TPrintFont())) {}
+
+TQtPrintSurface::TFace& TQtPrintSurface::Face(const TPrintFont& font) {
+  const auto key = std::make_tuple(font.Points, font.Bold, font.Italic);
+  auto found = faces_.find(key);
+  if (found == faces_.end()) {
+    QFont made(QStringLiteral("Arial"));
+    made.setPointSize(font.Points);
+    made.setBold(font.Bold);
+    made.setItalic(font.Italic);
+    found = faces_.emplace(key, TFace{made, QFontMetrics(made, &printer_), {}}).first;
+  }
+  return found->second;
+}
 
 void TQtPrintSurface::BeginDocument() {
   if (!painter_.begin(&printer_)) {
@@ -46,6 +61,7 @@ void TQtPrintSurface::BeginDocument() {
 
 void TQtPrintSurface::EndDocument() {
   painter_.end();
+  painted_ = nullptr;
 }
 
 void TQtPrintSurface::NewPage() {
@@ -61,24 +77,26 @@ int TQtPrintSurface::PageHeight() const {
 }
 
 void TQtPrintSurface::SetFont(const TPrintFont& font) {
-  font_.setPointSize(font.Points);
-  font_.setBold(font.Bold);
-  font_.setItalic(font.Italic);
-  metrics_ = QFontMetrics(font_, &printer_);
-  if (painter_.isActive()) painter_.setFont(font_);
+  face_ = &Face(font);
 }
 
 int TQtPrintSurface::TextWidth(std::string_view text) {
-  return metrics_.horizontalAdvance(TextOf(text));
+  auto& widths = face_->Widths;
+  auto found = widths.find(std::string(text));
+  if (found != widths.end()) return found->second;
+  if (widths.size() >= kMaxKeptWidths) widths.clear();  // a huge thesaurus stays in bounds
+  found = widths.emplace(text, face_->Metrics.horizontalAdvance(TextOf(text))).first;
+  return found->second;
 }
 
 int TQtPrintSurface::TextHeight(std::string_view) {
-  return metrics_.ascent() + metrics_.descent();
+  return face_->Metrics.ascent() + face_->Metrics.descent();
 }
 
 void TQtPrintSurface::DrawText(int x, int y, std::string_view text) {
-  painter_.setFont(font_);
-  painter_.drawText(QPoint(x, y + metrics_.ascent()), TextOf(text));
+  if (painted_ != face_) painter_.setFont(face_->Font);
+  painted_ = face_;
+  painter_.drawText(QPoint(x, y + face_->Metrics.ascent()), TextOf(text));
 }
 
 std::unique_ptr<QPrinter> MakeThesaurusPrinter(const std::optional<QString>& pdfFile) {

@@ -6,8 +6,12 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "output/Printing.h"
 
@@ -31,10 +35,21 @@ class TQtPrintSurface : public TPrintSurface {
   void DrawText(int x, int y, std::string_view text) override;
 
  private:
+  // A font of the run with its measures on the printer, in its device pixels. A run uses a
+  // handful of fonts, each many times, and measures the same few texts again and again (the
+  // unit "_", each term wherever it is printed): both are made once.
+  struct TFace {
+    QFont Font;
+    QFontMetrics Metrics;
+    std::unordered_map<std::string, int> Widths;
+  };
+  TFace& Face(const TPrintFont& font);
+
   QPrinter& printer_;
   QPainter painter_;
-  QFont font_;
-  QFontMetrics metrics_;  // of font_ on the printer, in its device pixels
+  std::map<std::tuple<int, bool, bool>, TFace> faces_;
+  TFace* face_;
+  const TFace* painted_ = nullptr;  // the painter's font
 };
 
 // A printer as printing wants it: high resolution (the printer's own; 1200 dpi for PDF); with
