@@ -170,50 +170,19 @@ void DrawToPdf(benchmark::State& state, size_t) {
   }
 }
 
-struct TComparison {
-  const char* Name;
-  const char* Ours;
-  TBody OursBody;
-  const char* Plain;
-  TBody PlainBody;
-  double RatioTarget;
-};
-
 const TComparison kComparisons[] = {
     {"preview", "preview/load", PreviewLoad, "preview/plain", PlainLoad, kLoadRatioTarget},
     {"print", "print/pdf", PrintToPdf, "print/drawtext", DrawToPdf, kPrintRatioTarget},
 };
 
-std::string Name(const char* benchmark) {
-  return std::string(benchmark) + "/" + std::to_string(kSize);
-}
-
-// The machine is shared, so each benchmark runs five times and its best run counts.
 void RegisterAll() {
-  for (const TComparison& comparison : kComparisons)
-    for (const auto& [name, body] : {std::pair{comparison.Ours, comparison.OursBody},
-                                     {comparison.Plain, comparison.PlainBody}})
-      benchmark::RegisterBenchmark(Name(name).c_str(), Guarded, body, kSize)
-          ->UseRealTime()
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.2)
-          ->Repetitions(5);
+  RegisterComparisons(kComparisons, {kSize});
 }
 
 bool PrintTargets(const TBestRunReporter& reporter) {
-  bool hold = true;
   std::printf("\n%zu terms, levels %d following BT, NT and RT; best real time per term\n", kSize,
               kLevels);
-  for (const TComparison& comparison : kComparisons) {
-    const std::string ours = Name(comparison.Ours);
-    const std::string plain = Name(comparison.Plain);
-    if (reporter.BestPerOp(ours) && reporter.BestPerOp(plain))
-      std::printf("%-8s %-14s %8.2f us  %-14s %8.2f us\n", comparison.Name, comparison.Ours,
-                  *reporter.BestPerOp(ours) * 1e6, comparison.Plain,
-                  *reporter.BestPerOp(plain) * 1e6);
-    std::printf("%-8s ratio                ", comparison.Name);
-    hold = Verdict(reporter.Ratio(ours, plain), comparison.RatioTarget) && hold;
-  }
+  const bool hold = PrintComparisons(reporter, kComparisons, kSize);
   std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
