@@ -47,6 +47,9 @@ TPrintMargins PrintToPdf(TThesaur& thesaurus, const TPrintOptions& options, TPro
   const std::unique_ptr<QPrinter> printer = MakeThesaurusPrinter(pdf.fileName());
   printer->setPageSize(QPageSize(paper == TPaper::A4 ? QPageSize::A4 : QPageSize::Letter));
   const TPrintMargins margins = PrintThesaurusOn(thesaurus, options, prompter, *printer);
+  // Pages of a thesaurus that could not be read whole would pass for the thesaurus.
+  if (thesaurus.ReadErrorReported())
+    throw EInOutError(path + ": not written, since the thesaurus could not be read whole");
   ReplaceFile(path, [&pdf](const TByteSink& sink) {
     std::ifstream in(pdf.fileName().toStdString(), std::ios::binary);
     std::vector<char> buffer(1 << 16);
