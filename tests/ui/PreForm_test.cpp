@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "UiTest.h"
 #include "output/Display.h"
 #include "output/DocumentWriters.h"
+#include "output/TabbedImport.h"
 #include "support/RunProgram.h"
 #include "ui/TTheProForm.h"
 #include "ui/Travoform.h"
@@ -232,6 +234,36 @@ TEST_F(PreFormTest, DocumentsComeBackFromTheTextDocumentUnchanged) {
   // Undo starts at the loaded text.
   LoadRichDocument(documents[1], text, 96);
   EXPECT_EQ(text.availableUndoSteps(), 0);
+}
+
+TEST_F(PreFormTest, RealThesauriComeBackThroughThePreview) {
+  const char* shared = std::getenv("RAVO_SHARED_DATA");
+  const std::filesystem::path data = shared ? shared : "";
+  if (!shared || !std::filesystem::exists(data / "thesauri")) GTEST_SKIP() << "no shared data";
+  for (const char* name : {"unesco-small.tab", "stw-small.tab", "loc-tgm-small.tab"}) {
+    const std::string base = Path(std::string(name) + "-th");
+    {
+      TRecordingPrompter quiet;
+      TThesaur th(base, quiet, lists_);
+      int16_t next = 10;
+      ASSERT_TRUE(ImportTabbedText(th, (data / "thesauri" / name).string(), quiet,
+                                   [&next](const std::string&) { return next++; }));
+      th.FormatName = "ALL";
+      th.Levels = 2;
+      for (int16_t linktype = 10; linktype < next; ++linktype) th.Followed.Add(linktype);
+      th.SaveReportFormat();
+    }
+    main_.OpenThesaurus(base + ".the");
+    pre_.FormActivate();
+    Report()[1]->trigger();  // ALL
+    TRichDocument display;
+    TRecordingPrompter quiet;
+    GenerateDisplay(*main_.Thesaurus(), main_.PrintOptions(), quiet, display);
+    ASSERT_GT(display.Text().size(), 10000U) << name;
+    EXPECT_EQ(pre_.EditedDocument(), display) << name;
+    ASSERT_TRUE(pre_.SaveTo(base + ".txt"));
+    EXPECT_EQ(BytesOf(base + ".txt"), PlainText(display)) << name;
+  }
 }
 
 // ---- Saving and printing ---------------------------------------------------------------------
