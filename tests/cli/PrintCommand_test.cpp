@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RecordingPrompter.h"
-#include "storage/IndexedFile.h"
+#include "support/DamagedFile.h"
 #include "support/RunProgram.h"
 #include "support/TestFiles.h"
 
@@ -118,20 +117,7 @@ TEST_F(PrintCommandTest, RefusalsWriteNothing) {
 
 TEST_F(PrintCommandTest, AReadErrorWritesNoPdf) {
   const std::string file = Path("keys.the");
-  {
-    TRecordingPrompter prompter;
-    TIDB db(file, prompter);
-    for (const std::string& key :
-         {std::string(112, 'B'), std::string(112, 'D'), std::string("C")}) {
-      db.AddKey(key);
-      db.WriteData("", 0);
-    }
-  }
-  // The root's subtree between its two keys, which holds "C", now lies past the end of the file.
-  Bytes bytes = ReadFileBytes(file);
-  const int32_t past = static_cast<int32_t>(bytes.size()) + 1000;
-  for (size_t i = 0; i < 4; ++i) bytes[4 + 121 + i] = static_cast<uint8_t>(past >> (8 * i));
-  WriteFileBytes(file, bytes);
+  const Bytes bytes = WriteFileWithUnreadableSubtree(file, "");
   const TRun run = Ravo({"print", file, "--pdf", "out.pdf"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_NE(run.Err.find("File read error: Possible corrupted data"), std::string::npos) << run.Err;
