@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,9 +236,8 @@ TEST_F(PreFormTest, DocumentsComeBackFromTheTextDocumentUnchanged) {
 }
 
 TEST_F(PreFormTest, RealThesauriComeBackThroughThePreview) {
-  const char* shared = std::getenv("RAVO_SHARED_DATA");
-  const std::filesystem::path data = shared ? shared : "";
-  if (!shared || !std::filesystem::exists(data / "thesauri")) GTEST_SKIP() << "no shared data";
+  const std::filesystem::path data = testing::SharedData();
+  if (data.empty()) GTEST_SKIP() << "no shared data";
   for (const char* name : {"unesco-small.tab", "stw-small.tab", "loc-tgm-small.tab"}) {
     const std::string base = Path(std::string(name) + "-th");
     {
