@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ravo::bench {
@@ -89,6 +92,55 @@ inline bool Verdict(std::optional<double> value, double target) {
   std::printf("  %6.2f  target <= %.1f  %s\n", *value, target,
               *value <= target ? "holds" : "MISSED");
   return *value <= target;
+}
+
+// A benchmark of ours against the plain code that does the same work, and the most the ratio of
+// their times may be.
+struct TComparison {
+  const char* Name;
+  const char* Ours;
+  TBody OursBody;
+  const char* Plain;
+  TBody PlainBody;
+  double RatioTarget;
+};
+
+// The name a benchmark runs under for `size` items: "BENCHMARK/SIZE".
+inline std::string SizedName(const char* benchmark, size_t size) {
+  return std::string(benchmark) + "/" + std::to_string(size);
+}
+
+// Registers both sides of every comparison for every size. The machine is shared, so each
+// benchmark runs five times and its best run counts.
+inline void RegisterComparisons(std::span<const TComparison> comparisons,
+                                std::initializer_list<size_t> sizes) {
+  for (const size_t size : sizes)
+    for (const TComparison& comparison : comparisons)
+      for (const auto& [name, body] : {std::pair{comparison.Ours, comparison.OursBody},
+                                       {comparison.Plain, comparison.PlainBody}})
+        benchmark::RegisterBenchmark(SizedName(name, size).c_str(), Guarded, body, size)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2)
+            ->Repetitions(5);
+}
+
+// Prints both sides' best time per item at `size` and their ratio against its target; false when
+// a target is missed.
+inline bool PrintComparisons(const TBestRunReporter& reporter,
+                             std::span<const TComparison> comparisons, size_t size) {
+  bool hold = true;
+  for (const TComparison& comparison : comparisons) {
+    const std::string ours = SizedName(comparison.Ours, size);
+    const std::string plain = SizedName(comparison.Plain, size);
+    if (reporter.BestPerOp(ours) && reporter.BestPerOp(plain))
+      std::printf("%-8s %-16s %8.2f us  %-14s %8.2f us\n", comparison.Name, comparison.Ours,
+                  *reporter.BestPerOp(ours) * 1e6, comparison.Plain,
+                  *reporter.BestPerOp(plain) * 1e6);
+    std::printf("%-8s ratio                  ", comparison.Name);
+    hold = Verdict(reporter.Ratio(ours, plain), comparison.RatioTarget) && hold;
+  }
+  return hold;
 }
 
 // The main program of a benchmark: registers its benchmarks, runs them (command-line options as

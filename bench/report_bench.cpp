@@ -166,52 +166,20 @@ void SummaryWalk(benchmark::State& state, size_t size) {
   }
 }
 
-struct TComparison {
-  const char* Name;
-  const char* Ours;
-  TBody OursBody;
-  const char* Plain;
-  TBody PlainBody;
-  double RatioTarget;
-};
-
 const TComparison kComparisons[] = {
     {"display", "display/text", DisplayText, "display/loop", DisplayLoop, kDisplayRatioTarget},
     {"rtf", "rtf/write", RtfWrite, "text/write", TextWrite, kRtfRatioTarget},
     {"summary", "summary/generate", Summary, "summary/walk", SummaryWalk, kSummaryRatioTarget},
 };
 
-std::string Name(const char* benchmark, size_t size) {
-  return std::string(benchmark) + "/" + std::to_string(size);
-}
-
-// The machine is shared, so each benchmark runs five times and its best run counts.
 void RegisterAll() {
-  for (const size_t size : {kSmallSize, kLargeSize})
-    for (const TComparison& comparison : kComparisons)
-      for (const auto& [name, body] : {std::pair{comparison.Ours, comparison.OursBody},
-                                       {comparison.Plain, comparison.PlainBody}})
-        benchmark::RegisterBenchmark(Name(name, size).c_str(), Guarded, body, size)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.2)
-            ->Repetitions(5);
+  RegisterComparisons(kComparisons, {kSmallSize, kLargeSize});
 }
 
 bool PrintTargets(const TBestRunReporter& reporter) {
-  bool hold = true;
   std::printf("\n%zu terms, levels %d following BT, NT and RT; best real time per term\n",
               kLargeSize, kLevels);
-  for (const TComparison& comparison : kComparisons) {
-    const std::string ours = Name(comparison.Ours, kLargeSize);
-    const std::string plain = Name(comparison.Plain, kLargeSize);
-    if (reporter.BestPerOp(ours) && reporter.BestPerOp(plain))
-      std::printf("%-8s %-16s %8.2f us  %-12s %8.2f us\n", comparison.Name, comparison.Ours,
-                  *reporter.BestPerOp(ours) * 1e6, comparison.Plain,
-                  *reporter.BestPerOp(plain) * 1e6);
-    std::printf("%-8s ratio                  ", comparison.Name);
-    hold = Verdict(reporter.Ratio(ours, plain), comparison.RatioTarget) && hold;
-  }
+  bool hold = PrintComparisons(reporter, kComparisons, kLargeSize);
   if (const auto large = OpenedSoFar().find(kLargeSize); large != OpenedSoFar().end()) {
     // The writers' sizes: each tab of the text is five bytes of RTF (\tab and its space).
     const double text = static_cast<double>(large->second->Display.Text().size());
@@ -221,7 +189,8 @@ bool PrintTargets(const TBestRunReporter& reporter) {
   }
   std::printf("\nScaling: time per term at %zu terms / at %zu terms\n", kLargeSize, kSmallSize);
   std::printf("display/text                    ");
-  hold = Verdict(reporter.Ratio(Name("display/text", kLargeSize), Name("display/text", kSmallSize)),
+  hold = Verdict(reporter.Ratio(SizedName("display/text", kLargeSize),
+                                SizedName("display/text", kSmallSize)),
                  kScalingTarget) &&
          hold;
   std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");

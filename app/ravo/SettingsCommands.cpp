@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ReportOptions.h"
 #include "ScriptThesaurus.h"
 #include "ThesaurusCli.h"
 #include "ThesaurusCommands.h"
@@ -18,8 +19,6 @@ constexpr const char* kFormatUsage =
     "FILE list | show NAME | delete NAME | save NAME [--levels N] [--excluders L,L..] "
     "[--followed L,L..] [--rtf-subst L] [--html-subst L]";
 
-const std::vector<std::string> kFormatOptions = {"levels", "excluders", "followed", "rtf-subst",
-                                                 "html-subst"};
 constexpr size_t kMaxFormatName = 80;
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -92,52 +91,12 @@ void PrintFormat(const TThesaur& thesaurus) {
   PrintLine({"html-subst", std::to_string(thesaurus.HtmlSubst)});
 }
 
-// Linktypes 1..255 (numbers or mnemonics) separated by commas; an empty text is an empty list.
-// False after saying why.
-bool ParseLinktypeList(const TThesaur& thesaurus, const std::string& text, TSortedIntList& list) {
-  list = TSortedIntList(10, 10);
-  for (size_t start = 0; start < text.size();) {
-    const size_t comma = std::min(text.find(',', start), text.size());
-    const std::optional<int16_t> linktype =
-        ParseLinktype(thesaurus, text.substr(start, comma - start));
-    if (!linktype) return false;
-    // A 0 would end the stored list early.
-    if (*linktype == 0) {
-      Refuse("Zero always means \"no link\".");
-      return false;
-    }
-    list.Add(*linktype);
-    start = comma + 1;
-  }
-  return true;
-}
-
-// The options of `format save` that need the thesaurus; false after saying why.
-bool ApplyFormatOptions(TThesaur& thesaurus, const TArgs& args) {
-  if (args.Has("excluders") &&
-      !ParseLinktypeList(thesaurus, args.Value("excluders"), thesaurus.Excluders))
-    return false;
-  if (args.Has("followed") &&
-      !ParseLinktypeList(thesaurus, args.Value("followed"), thesaurus.Followed))
-    return false;
-  for (const auto& [option, field] : {std::pair{"rtf-subst", &thesaurus.RtfSubst},
-                                      std::pair{"html-subst", &thesaurus.HtmlSubst}}) {
-    if (!args.Has(option)) continue;
-    const std::optional<int16_t> linktype = ParseLinktype(thesaurus, args.Value(option));
-    if (!linktype) return false;
-    *field = *linktype;
-  }
-  return true;
-}
-
 // Stores the format `name`: the stored one (or an empty one with levels 1) changed by the options.
-int SaveFormat(TThesaur& thesaurus, const TArgs& args, const std::string& name,
-               std::optional<long> levels) {
+int SaveFormat(TThesaur& thesaurus, const TFormatChanges& changes, const std::string& name) {
   thesaurus.Levels = 1;
   thesaurus.LoadReportFormat(name);
   thesaurus.FormatName = name;
-  if (levels) thesaurus.Levels = static_cast<uint8_t>(*levels);
-  if (!ApplyFormatOptions(thesaurus, args)) return 1;
+  if (const int status = ApplyFormatChanges(thesaurus, changes)) return status;
   thesaurus.SaveReportFormat();
   return 0;
 }
@@ -150,16 +109,12 @@ int Format(const std::vector<std::string>& words, TConsolePrompter& prompter) {
   const bool named = verb == "show" || verb == "delete" || verb == "save";
   if ((verb != "list" && !named) || given.size() != (named ? 3U : 2U))
     return UsageError(std::string("usage: ravo format ") + kFormatUsage);
-  const bool optioned =
-      std::any_of(kFormatOptions.begin(), kFormatOptions.end(),
-                  [&args](const std::string& option) { return args.Has(option); });
-  if (optioned && verb != "save") return UsageError("only format save takes format options");
+  TFormatChanges changes;
+  if (const int status = ReadFormatChanges(args, changes)) return status;
+  if (changes.Any() && verb != "save") return UsageError("only format save takes format options");
   const std::string name = named ? FromConsole(given[2]) : "";
   if (named && (name.empty() || name.size() > kMaxFormatName))
     return UsageError("NAME must be 1 to 80 bytes long");
-  std::optional<long> levels;
-  if (args.Has("levels") && !(levels = ParseNumber(args.Value("levels"), 0, 255)))
-    return UsageError("--levels must be a number from 0 to 255");
 
   const TFileUse use = verb == "save" || verb == "delete" ? TFileUse::Write : TFileUse::Read;
   return WithThesaurus(given[0], args, prompter, use, [&](TThesaur& thesaurus) {
@@ -169,7 +124,7 @@ int Format(const std::vector<std::string>& words, TConsolePrompter& prompter) {
       for (const std::string& stored : names) PrintLine({stored});
       return 0;
     }
-    if (verb == "save") return SaveFormat(thesaurus, args, name, levels);
+    if (verb == "save") return SaveFormat(thesaurus, changes, name);
     if (!FormatStored(thesaurus, name)) return Refuse("no report format " + ToConsole(name));
     if (verb == "delete") {
       thesaurus.DeleteReportFormat(name);

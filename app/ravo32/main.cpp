@@ -27,6 +27,7 @@
 #include "ui/graphics/TGraDisForm.h"
 #include "ui/graphics/TGraOptForm.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TThePreForm.h"
 #include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   Travoform ravoform(windows, prompter, wordLists);
   windows.ravoform = &ravoform;
   auto ancForm = Create(windows.AncForm, wordLists, &ravoform);
+  auto preForm = Create(windows.ThePreForm, ravoform, &ravoform);
   auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
   auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
   auto termForm = Create(windows.TheTermForm, &ravoform);

@@ -24,12 +24,14 @@ class TTheTxtForm;
 class TTheAscForm;
 class TTheChkForm;
 class TTheSkoForm;
+class TThePreForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
 struct TRavoWindows {
   Travoform* ravoform = nullptr;          // 1, the main window
   TAncForm* AncForm = nullptr;            // 2
+  TThePreForm* ThePreForm = nullptr;      // 4
   Tthelinform* thelinform = nullptr;      // 5
   TTheClipForm* TheClipForm = nullptr;    // 6
   TTheTermForm* TheTermForm = nullptr;    // 7

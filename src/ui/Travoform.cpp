@@ -36,6 +36,8 @@
 #include "ui/TermsBrowsing.h"
 #include "ui/WidgetText.h"
 #include "ui/graphics/GraphicCommands.h"
+#include "ui/output/QtPrintSurface.h"
+#include "ui/output/TThePreForm.h"
 
 namespace ravo {
 
@@ -297,6 +299,8 @@ void Travoform::OpenThesaurus(const std::string& path) {
                       TMsgButtons::OK);
   }
 
+  // The page header's title is text; what the code page lacks in the path becomes "?".
+  printOptions_.Name = ToCp1252(QFile::decodeName(base.c_str()));
   LinktypeSpinEdit->setValue(0);
   LinktypeSpinEditChange();  // also when the value already was 0
   ListTerm = "A";
@@ -338,7 +342,13 @@ void Travoform::ShowCaption() {
 }
 
 void Travoform::RefreshPreview() {
-  // The preview window comes with the display; until then there is nothing to regenerate.
+  if (windows_.ThePreForm && windows_.ThePreForm->isVisible())
+    windows_.ThePreForm->GenerateDisplay();
+}
+
+QPrinter& Travoform::Printer() {
+  if (!printer_) printer_ = MakeThesaurusPrinter();
+  return *printer_;
 }
 
 bool Travoform::LinkTerms(int16_t linktype, const std::string& fromTerm,

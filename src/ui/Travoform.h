@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "output/PrintOptions.h"
 #include "thesaurus/Thesaurus.h"
 #include "ui/QtPrompter.h"
 #include "ui/RavoWindows.h"
@@ -24,6 +25,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPrintDialog;
+class QPrinter;
 class QPushButton;
 class QScrollBar;
 class QSpinBox;
@@ -64,6 +66,11 @@ class Travoform : public QMainWindow {
   const TAncillaryLists& WordLists() const { return wordLists_; }
   // The explosion lists and the analysis settings of the program run.
   TAnalysisState& Analysis() { return analysis_; }
+  // The print options of the program run, which the print options window edits; Name becomes the
+  // opened thesaurus's base name each time one is opened.
+  TPrintOptions& PrintOptions() { return printOptions_; }
+  // The printer of "&Print...", high resolution, keeping its settings between prints.
+  QPrinter& Printer();
   // The explosion window shows a new result at once; Explode clipboard and View > Explosion
   // bring it to the front.
   void ExplosionChanged();
@@ -184,6 +191,8 @@ class Travoform : public QMainWindow {
   TQtPrompter& prompter_;
   const TAncillaryLists& wordLists_;
   TAnalysisState analysis_{prompter_};
+  TPrintOptions printOptions_;
+  std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TThesaur> thesaurus_;
   std::vector<TMenuItem> items_;
   TUndoList undo_;

@@ -31,8 +31,10 @@
 #include "ui/graphics/GraphicCommands.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TThePreForm.h"
 #include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/ThesaurusPrinting.h"
 
 namespace ravo {
 
@@ -109,10 +111,14 @@ void Travoform::BuildMainMenu() {
   });
   file->addSeparator();
   AddItem(file, "Printoptions1", "Print options", none, A::Open);
-  AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
-  AddItem(file, "Summary1", "Summary", none, A::Open);
+  AddItem(file, "RTFPreview", "&RTF preview", none, A::Open, [this] {
+    if (windows_.ThePreForm) windows_.ThePreForm->ShowDisplay();
+  });
+  AddItem(file, "Summary1", "Summary", none, A::Open, [this] {
+    if (windows_.ThePreForm) windows_.ThePreForm->ShowSummary();
+  });
   AddItem(file, "HTML1", "&HTML", none, A::Open);
-  AddItem(file, "Print", "&Print...", none, A::Open);
+  AddItem(file, "Print", "&Print...", none, A::Open, [this] { PrintCommand(*this); });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   items_.push_back({edit->menuAction(), A::Open});

@@ -19,6 +19,7 @@
 #include "platform/RecordingPrompter.h"
 #include "storage/FileLock.h"
 #include "storage/IndexedFile.h"
+#include "support/DamagedFile.h"
 #include "support/RunProgram.h"
 #include "support/SizeLimit.h"
 #include "support/TestFiles.h"
@@ -217,20 +218,7 @@ TEST_F(FileSafety, AFileThatIsNoThesaurusIsNeitherChangedNorSaidToBeFine) {
 
 TEST_F(FileSafety, ACommandThatMetAReadErrorFailsAndChangesNothing) {
   const std::string file = Path("keys.the");
-  {
-    TRecordingPrompter prompter;
-    TIDB db(file, prompter);
-    for (const std::string& key :
-         {std::string(112, 'B'), std::string(112, 'D'), std::string("C")}) {
-      db.AddKey(key);
-      db.WriteData("data", 4);
-    }
-  }
-  // The root's subtree between its two keys, which holds "C", now lies past the end of the file.
-  Bytes bytes = ReadFileBytes(file);
-  const int32_t past = static_cast<int32_t>(bytes.size()) + 1000;
-  for (size_t i = 0; i < 4; ++i) bytes[4 + 121 + i] = static_cast<uint8_t>(past >> (8 * i));
-  WriteFileBytes(file, bytes);
+  const Bytes bytes = WriteFileWithUnreadableSubtree(file, "data");
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"idb", "get", file, "C"},
         std::vector<std::string>{"idb", "add", file, "C", "--data", "new"},
