@@ -1,6 +1,7 @@
 // TLinkSnapshot: one walk of the keys, then a hash table over them.
 #include "thesaurus/LinkSnapshot.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "thesaurus/LinkList.h"
@@ -9,6 +10,17 @@
 namespace ravo {
 
 TLinkSnapshot::TLinkSnapshot(TThesaur& thesaurus, TPrompter& prompter) {
+  // Room from the file's size, which bounds the text read (every key and link text is in it) and,
+  // by the links' usual length, their number: reserved but not touched, so that nothing moves
+  // while the snapshot grows; beyond it the vectors grow as usual.
+  std::error_code unknown;
+  const auto bound = static_cast<size_t>(std::filesystem::file_size(thesaurus.FileName(), unknown));
+  if (!unknown) {
+    keys_.reserve(bound);
+    text_.reserve(bound);
+    entries_.reserve(bound / 64);
+    links_.reserve(bound / 16);
+  }
   TStringPairList read;
   ForEachTerm(thesaurus, prompter, "", "", [&](const std::string& key) {
     read.clear();
