@@ -62,16 +62,4 @@ std::string TrimControls(std::string_view text) {
   return std::string(TrimmedControls(text));
 }
 
-bool IsBlankLine(std::string_view line) {
-  return line.empty() || line == " " || static_cast<unsigned char>(line[0]) < 32;
-}
-
-bool SpaceAt(std::string_view line, size_t column) {
-  return column >= 1 && column <= line.size() && line[column - 1] == ' ';
-}
-
-std::string_view Cut(std::string_view text, size_t length) {
-  return text.substr(0, length);
-}
-
 }  // namespace ravo

@@ -16,10 +16,16 @@ bool SameUpperCase(std::string_view a, std::string_view b);
 std::string TrimControls(std::string_view text);
 std::string_view TrimmedControls(std::string_view text);
 // A line that sorts at or before a single space: empty, one space, or beginning below byte 32.
-bool IsBlankLine(std::string_view line);
+inline bool IsBlankLine(std::string_view line) {
+  return line.empty() || line == " " || static_cast<unsigned char>(line[0]) < 32;
+}
 // Whether the 1-based column `column` of `line` holds a space; a column past the end does not.
-bool SpaceAt(std::string_view line, size_t column);
+inline bool SpaceAt(std::string_view line, size_t column) {
+  return column >= 1 && column <= line.size() && line[column - 1] == ' ';
+}
 // `text` cut to at most `length` bytes.
-std::string_view Cut(std::string_view text, size_t length);
+inline std::string_view Cut(std::string_view text, size_t length) {
+  return text.substr(0, length);
+}
 
 }  // namespace ravo

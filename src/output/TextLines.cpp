@@ -102,7 +102,12 @@ bool TTextLines::Next(std::string_view& line, size_t& length) {
 
 int TReadProgress::Advance(size_t length) {
   read_ += static_cast<int64_t>(length) + 2;
-  return static_cast<int>(std::min<int64_t>(100, read_ * 100 / total_));
+  // The position moves only every hundredth of the file: it is worked out again only then.
+  if (read_ >= next_) {
+    position_ = static_cast<int>(std::min<int64_t>(100, read_ * 100 / total_));
+    next_ = ((position_ + 1) * total_ + 99) / 100;
+  }
+  return position_;
 }
 
 void ReadWithProgress(TTextLines& lines, TPrompter& prompter,

@@ -58,6 +58,8 @@ class TReadProgress {
  private:
   int64_t total_;
   int64_t read_ = 0;
+  int position_ = 0;
+  int64_t next_ = 0;  // the least read_ at which the position is past position_
 };
 
 // Gives each line of `lines` to `take` under the busy cursor and the progress window. The position

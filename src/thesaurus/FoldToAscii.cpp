@@ -34,7 +34,11 @@ constexpr std::array<char, 256> kFoldTable = MakeFoldTable();
 }  // namespace
 
 void FoldToAscii(std::string& term) {
-  for (char& c : term) c = kFoldTable[static_cast<uint8_t>(c)];
+  FoldToAscii(term.data(), term.size());
+}
+
+void FoldToAscii(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
 }
 
 }  // namespace ravo

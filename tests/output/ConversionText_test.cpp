@@ -39,6 +39,22 @@ TEST(ConversionText, TrimBlankAndColumns) {
   EXPECT_FALSE(SpaceAt("ab c", 0));
 }
 
+TEST(ReadProgress, EveryPositionAsTheReadShareOfTheFile) {
+  for (const int64_t size : {int64_t{0}, int64_t{1}, int64_t{127}, int64_t{128}, int64_t{99999},
+                             int64_t{2284983}}) {
+    SCOPED_TRACE(size);
+    std::mt19937 random(static_cast<unsigned>(size));
+    TReadProgress progress(size);
+    const int64_t total = size / 128 * 128 + 1;
+    int64_t read = 0;
+    for (int line = 0; line < 20000; ++line) {
+      const size_t length = random() % 5 == 0 ? 0 : random() % 300;
+      read += static_cast<int64_t>(length) + 2;
+      ASSERT_EQ(progress.Advance(length), std::min<int64_t>(100, read * 100 / total)) << line;
+    }
+  }
+}
+
 class TextLinesTest : public ScratchDir {
  protected:
   std::vector<std::string> Read(const std::string& text, size_t maxLength = 0,
