@@ -155,15 +155,17 @@ TConversionResult ConvertDelimitedFile(const std::string& inputPath, char delimi
   if (!target.Create(writer, prompter, settingsReplaced)) return result;
 
   TDelimitedConverter converter(writer, report, result, delimiter, std::move(tags));
-  const TConversionSteps steps{[&](std::string_view line) {
-                                 converter.Line(line);
-                                 return true;
+  const TConversionSteps steps{[&] {
+                                 ReadWithProgress(lines, prompter, [&](std::string_view line) {
+                                   converter.Line(line);
+                                   return true;
+                                 });
                                },
                                [&] {
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(lines, target, writer, steps, settingsPath, kErrorsFound, result, prompter,
+  RunConversionPass(target, writer, steps, settingsPath, kErrorsFound, result, prompter,
                     report, wordLists);
   return result;
 }

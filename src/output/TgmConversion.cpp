@@ -136,12 +136,16 @@ TConversionResult ConvertTgmFile(const std::string& inputPath, TPrompter& prompt
   if (!target.Create(writer, prompter, false)) return result;
 
   TTgmConverter converter(writer, result);
-  const TConversionSteps steps{[&](std::string_view line) { return converter.Line(line); },
+  const TConversionSteps steps{[&] {
+                                 ReadWithProgress(lines, prompter, [&](std::string_view line) {
+                                   return converter.Line(line);
+                                 });
+                               },
                                [&] {
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(lines, target, writer, steps, "", kErrorsFound, result, prompter, report,
+  RunConversionPass(target, writer, steps, "", kErrorsFound, result, prompter, report,
                     wordLists);
   return result;
 }
