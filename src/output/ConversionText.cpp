@@ -12,24 +12,31 @@ char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
+// The eight bytes at `text` upper-cased at once: a byte of 0x61 to 0x7A (its high bit clear)
+// loses its 0x20 bit.
+void UpperCaseWord(char* text) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  const uint64_t low = word & ~kHigh;
+  const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
+  const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
+  const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
+  word ^= lower >> 2;
+  std::memcpy(text, &word, 8);
+}
+
 }  // namespace
 
 void UpperCaseInPlace(char* text, size_t length) {
-  // Eight bytes at a time: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20 bit.
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kOnes;
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    const uint64_t low = word & ~kHigh;
-    const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
-    const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
-    const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
-    word ^= lower >> 2;
-    std::memcpy(text + i, &word, 8);
+  if (length < 8) {
+    for (size_t i = 0; i < length; ++i) text[i] = Upper(text[i]);
+    return;
   }
-  for (; i < length; ++i) text[i] = Upper(text[i]);
+  for (size_t i = 0; i + 8 < length; i += 8) UpperCaseWord(text + i);
+  // The last eight bytes, some of them again: upper case of upper case changes nothing.
+  UpperCaseWord(text + length - 8);
 }
 
 void UpperCaseInPlace(std::string& text) {

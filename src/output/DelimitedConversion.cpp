@@ -35,12 +35,16 @@ class TDelimitedConverter {
         tags_(std::move(tags)) {}
 
   void Line(std::string_view line) {
-    const size_t p1 = line.find(delimiter_);
-    if (p1 == std::string_view::npos) return;
-    // Cut to the key limit at once (the field's own limit is longer).
-    const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
-    // Most lines repeat the heading field of the line before: it was taken then.
-    if ((field.empty() || field != lastField_) && !TakeHeading(field)) return;
+    size_t p1 = lastField_.size();
+    // Most lines begin with the heading field of the line before, which holds no delimiter:
+    // it was taken then.
+    if (p1 == 0 || line.size() <= p1 || line[p1] != delimiter_ || !line.starts_with(lastField_)) {
+      p1 = line.find(delimiter_);
+      if (p1 == std::string_view::npos) return;
+      // Cut to the key limit at once (the field's own limit is longer).
+      const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
+      if ((field.empty() || field != lastField_) && !TakeHeading(field)) return;
+    }
     const size_t p2 = line.find(delimiter_, p1 + 1);
     if (p2 == std::string_view::npos) return;
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);

@@ -17,13 +17,16 @@ TEST(ConversionText, UpperCaseChangesOnlyAToZAtEveryAlignment) {
   std::string all;
   for (int round = 0; round < 3; ++round)
     for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  for (size_t start = 0; start < 9; ++start) {
-    const std::string text = all.substr(start);
-    std::string expected = text;
-    for (char& c : expected)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    EXPECT_EQ(UpperCase(text), expected) << start;
-  }
+  // Every start, and every length up to past three words, the whole text among them.
+  for (size_t start = 0; start < 9; ++start)
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{15},
+                                size_t{16}, size_t{17}, size_t{25}, std::string::npos}) {
+      const std::string text = all.substr(start + 'a' - 3, length);
+      std::string expected = text;
+      for (char& c : expected)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      EXPECT_EQ(UpperCase(text), expected) << start << " " << length;
+    }
   EXPECT_TRUE(SameUpperCase("Hn", "hN"));
   EXPECT_FALSE(SameUpperCase("HN", "HNX"));
 }
