@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ravo {
 namespace {
@@ -38,7 +39,17 @@ void FoldToAscii(std::string& term) {
 }
 
 void FoldToAscii(char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
+  // Printable ASCII stays: it is passed over eight bytes at a time. A byte below 32 wraps round
+  // to set its own high bit when 32 is taken from each byte of the word.
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    if (((word | (word - 32 * kOnes)) & kHigh) != 0) break;
+  }
+  for (; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
 }
 
 }  // namespace ravo
