@@ -96,12 +96,16 @@ TConversionResult ConvertTgm() {
   return ConvertTgmFile(Input("stw-full.tgm"), prompter, report, NoWordLists());
 }
 
-// Reads `input` with read in 64 KiB buffers and writes `size` bytes with write.
+// Reads `input` with read in 64 KiB buffers and writes `size` bytes with write into a new file,
+// dropping the one of the run before as a conversion drops the thesaurus it replaces. (Cutting
+// the old file to nothing instead would make the file system write the new one out at its close,
+// and the next run wait for that: the first run alone would then be a plain write.)
 void Floor(const std::string& input, int64_t size) {
   std::vector<char> buffer(64 * 1024);
   const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
   const std::string output = Scratch().File("floor.out").string();
-  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::unlink(output.c_str());
+  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (in < 0 || out < 0) throw std::runtime_error("cannot open the floor's files");
   while (::read(in, buffer.data(), buffer.size()) > 0) {
   }
