@@ -45,8 +45,10 @@ class TDelimitedConverter {
       const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
       if ((field.empty() || field != lastField_) && !TakeHeading(field)) return;
     }
-    const size_t p2 = line.find(delimiter_, p1 + 1);
-    if (p2 == std::string_view::npos) return;
+    // The mnemonic is a few bytes: a loop finds its end sooner than a call of memchr.
+    size_t p2 = p1 + 1;
+    while (p2 < line.size() && line[p2] != delimiter_) ++p2;
+    if (p2 == line.size()) return;
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);
     const std::string_view target = Cut(line.substr(p2 + 1), kFieldCut);
     // HEADING!! lists a heading alone; it names no linktype.

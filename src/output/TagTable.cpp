@@ -24,7 +24,7 @@ TTagTable::TTagTable(const TStringPairList& linktypes, int16_t firstNew) : tags_
 }
 
 TNumPair TTagTable::Take(std::string_view text) {
-  if (lastKnown_ && text == lastText_) return lastPair_;
+  if (lastKnown_ && SameShortText(text, lastText_)) return lastPair_;
   const auto found = std::find_if(tags_.begin(), tags_.end(), [&](const TStringPair& tag) {
     return SameUpperCase(tag.Text, text);
   });

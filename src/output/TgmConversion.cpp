@@ -42,7 +42,7 @@ class TTgmConverter {
     } else {
       FlushReference();
       const std::string_view tag = TrimmedControls(Cut(line, 8));
-      if (!tag.empty()) tag_.assign(tag);
+      if (!tag.empty() && !SameShortText(tag, tag_)) tag_.assign(tag);
       pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
     }
     expectingHeading_ = false;
