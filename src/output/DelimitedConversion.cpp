@@ -102,10 +102,10 @@ class TDelimitedConverter {
   char delimiter_;
   TTagTable tags_;
   TEntryRecord record_;
-  std::string last_;     // the last key added
-  std::string heading_;  // the heading of the last line taken
+  std::string last_;         // the last key added
+  std::string heading_;      // the heading of the last line taken
   bool keyPending_ = false;  // heading_ is not yet a key: no line of it had a second delimiter
-  std::string lastField_;  // the heading field as the last line taken gave it
+  std::string lastField_;    // the heading field as the last line taken gave it
   std::string reportText_;
 };
 
@@ -171,8 +171,8 @@ TConversionResult ConvertDelimitedFile(const std::string& inputPath, char delimi
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(target, writer, steps, settingsPath, kErrorsFound, result, prompter,
-                    report, wordLists);
+  RunConversionPass(target, writer, steps, settingsPath, kErrorsFound, result, prompter, report,
+                    wordLists);
   return result;
 }
 

@@ -145,8 +145,7 @@ TConversionResult ConvertTgmFile(const std::string& inputPath, TPrompter& prompt
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(target, writer, steps, "", kErrorsFound, result, prompter, report,
-                    wordLists);
+  RunConversionPass(target, writer, steps, "", kErrorsFound, result, prompter, report, wordLists);
   return result;
 }
 

@@ -43,8 +43,8 @@ TEST(ConversionText, TrimBlankAndColumns) {
 }
 
 TEST(ReadProgress, EveryPositionAsTheReadShareOfTheFile) {
-  for (const int64_t size : {int64_t{0}, int64_t{1}, int64_t{127}, int64_t{128}, int64_t{99999},
-                             int64_t{2284983}}) {
+  for (const int64_t size :
+       {int64_t{0}, int64_t{1}, int64_t{127}, int64_t{128}, int64_t{99999}, int64_t{2284983}}) {
     SCOPED_TRACE(size);
     std::mt19937 random(static_cast<unsigned>(size));
     TReadProgress progress(size);
