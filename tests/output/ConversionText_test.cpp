@@ -82,6 +82,8 @@ TEST_F(TextLinesTest, EveryLineEndAndALastLineWithout) {
   EXPECT_EQ(Read("a\r\n\r\n\n\r"), (L{"a", "", "", ""}));
   EXPECT_EQ(Read("\r\r\n"), (L{"", ""}));
   EXPECT_EQ(Read(""), L{});
+  // The last chunk holds nothing but the LF of the CR that ends the one before.
+  EXPECT_EQ(Read(std::string(65535, 'a') + "\r\n"), L{std::string(65535, 'a')});
   std::vector<size_t> lengths;
   EXPECT_EQ(Read("abcdef\r\nxy\r\n", 4, &lengths), (L{"abcd", "xy"}));
   EXPECT_EQ(lengths, (std::vector<size_t>{6, 2}));
