@@ -55,9 +55,12 @@ bool TTextLines::NextAcrossChunks(std::string_view& line, size_t& length) {
   if (fd_ < 0) return false;
   bool any = false;
   for (;;) {
-    if (pos_ == end_ && !Fill()) {
-      if (any) line = carried_;
-      return any;
+    if (pos_ == end_) {
+      if (!Fill()) {
+        if (any) line = carried_;
+        return any;
+      }
+      continue;  // a chunk may hold nothing but the LF of a CR before it
     }
     const size_t stop = LineEnd();
     const std::string_view piece(buffer_.data() + pos_, stop - pos_);
