@@ -83,25 +83,33 @@ std::string SettingsFile() {
 
 TConversionResult ConvertDelimited() {
   TSilentConversionReport report;
-  TRecordingPrompter& prompter = Prompter();
-  prompter.AnswerNext(TMsgAnswer::Yes);  // replacing the file of the run before
-  return ConvertDelimitedFile(Input("stw-full.txt"), '!', SettingsFile(), prompter, report,
+  return ConvertDelimitedFile(Input("stw-full.txt"), '!', SettingsFile(), Prompter(), report,
                               NoWordLists());
 }
 
 TConversionResult ConvertTgm() {
   TSilentConversionReport report;
-  TRecordingPrompter& prompter = Prompter();
-  prompter.AnswerNext(TMsgAnswer::Yes);
-  return ConvertTgmFile(Input("stw-full.tgm"), prompter, report, NoWordLists());
+  return ConvertTgmFile(Input("stw-full.tgm"), Prompter(), report, NoWordLists());
 }
 
-// Reads `input` with read in 64 KiB buffers and writes `size` bytes with write.
+// Each run, of a conversion and of the floor, writes a new file where the one of the run before
+// was removed outside the clock. Replacing it instead would measure the file system: ext4 starts
+// writing out a file renamed over another (the conversions) or one cut to nothing and written
+// again (the floor) at once, and the next run waits for that writing when it drops the file.
+std::string FloorFile() {
+  return Scratch().File("floor.out").string();
+}
+
+void RemoveOutputs() {
+  fs::remove(Scratch().File("stw-full.the"));  // what both conversions make
+  fs::remove(FloorFile());
+}
+
+// Reads `input` with read in 64 KiB buffers and writes `size` bytes with write into a new file.
 void Floor(const std::string& input, int64_t size) {
   std::vector<char> buffer(64 * 1024);
   const int in = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  const std::string output = Scratch().File("floor.out").string();
-  const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int out = ::open(FloorFile().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (in < 0 || out < 0) throw std::runtime_error("cannot open the floor's files");
   while (::read(in, buffer.data(), buffer.size()) > 0) {
   }
@@ -117,6 +125,7 @@ void Floor(const std::string& input, int64_t size) {
 
 // The size of the file a conversion makes, from a run outside the clock.
 int64_t MadeSize(TConversionResult (*convert)()) {
+  RemoveOutputs();
   const TConversionResult result = convert();
   if (!result.Made) throw std::runtime_error("the conversion failed");
   return static_cast<int64_t>(fs::file_size(result.NewPath));
@@ -174,14 +183,23 @@ void ModelCalls(TThesaur& thesaurus) {
 using TWork = void (*)(benchmark::State&);
 
 void MeasureConversion(benchmark::State& state, TConversionResult (*convert)()) {
-  for (auto _ : state)
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveOutputs();
+    state.ResumeTiming();
     if (!convert().Made) state.SkipWithError("the conversion failed");
+  }
 }
 
 void MeasureFloor(benchmark::State& state, const char* input, TConversionResult (*convert)()) {
   const int64_t size = MadeSize(convert);
   const std::string path = Input(input);
-  for (auto _ : state) Floor(path, size);
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemoveOutputs();
+    state.ResumeTiming();
+    Floor(path, size);
+  }
 }
 
 // Each run imports into a new thesaurus with the six linktypes, made outside the clock.

@@ -5,7 +5,7 @@
 
 namespace ravo {
 
-void RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter& writer,
+void RunConversionPass(TNewThesaurusFile& target, TBulkWriter& writer,
                        const TConversionSteps& steps, const std::string& settingsPath,
                        const char* errorsFound, TConversionResult& result, TPrompter& prompter,
                        TConversionReport& report, const TAncillaryLists& wordLists) {
@@ -14,7 +14,7 @@ void RunConversionPass(TTextLines& lines, TNewThesaurusFile& target, TBulkWriter
   try {
     TStringPairList linktypes;
     writer.BeginBulkFile();
-    ReadWithProgress(lines, prompter, steps.Line);
+    steps.Read();
     linktypes = steps.End();
     target.Complete(writer, linktypes, settingsPath, prompter, wordLists);
   } catch (const std::runtime_error& error) {

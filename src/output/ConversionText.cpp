@@ -8,28 +8,37 @@ namespace ravo {
 
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+uint64_t Word(const char* text) {
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  return word;
+}
+
+// Eight bytes upper-cased at once: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20
+// bit.
+void PutUpperCase(char* text, uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  const uint64_t low = word & ~kHigh;
+  const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
+  const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
+  const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
+  word ^= lower >> 2;
+  std::memcpy(text, &word, 8);
 }
 
 }  // namespace
 
 void UpperCaseInPlace(char* text, size_t length) {
-  // Eight bytes at a time: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20 bit.
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kOnes;
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    const uint64_t low = word & ~kHigh;
-    const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
-    const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
-    const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
-    word ^= lower >> 2;
-    std::memcpy(text + i, &word, 8);
+  if (length < 8) {
+    for (size_t i = 0; i < length; ++i) text[i] = UpperCaseByte(text[i]);
+    return;
   }
-  for (; i < length; ++i) text[i] = Upper(text[i]);
+  // The last eight bytes, some of them again (upper case of upper case changes nothing), read
+  // before the words before them are written over.
+  const uint64_t last = Word(text + length - 8);
+  for (size_t i = 0; i + 8 < length; i += 8) PutUpperCase(text + i, Word(text + i));
+  PutUpperCase(text + length - 8, last);
 }
 
 void UpperCaseInPlace(std::string& text) {
@@ -42,36 +51,8 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
-bool SameUpperCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
-std::string_view TrimmedControls(std::string_view text) {
-  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && isControl(text[begin])) ++begin;
-  while (end > begin && isControl(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string TrimControls(std::string_view text) {
   return std::string(TrimmedControls(text));
-}
-
-bool IsBlankLine(std::string_view line) {
-  return line.empty() || line == " " || static_cast<unsigned char>(line[0]) < 32;
-}
-
-bool SpaceAt(std::string_view line, size_t column) {
-  return column >= 1 && column <= line.size() && line[column - 1] == ' ';
-}
-
-std::string_view Cut(std::string_view text, size_t length) {
-  return text.substr(0, length);
 }
 
 }  // namespace ravo

@@ -7,19 +7,48 @@
 namespace ravo {
 
 // "a" to "z" become "A" to "Z"; every other byte stays.
+inline char UpperCaseByte(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
 void UpperCaseInPlace(char* text, size_t length);
+// Whether `a` and `b` are the same bytes: for tags and mnemonics of a few bytes, which a loop
+// compares sooner than a call of the library's memcmp does.
+inline bool SameShortText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 // Whether `a` and `b` are equal when both are upper-cased.
-bool SameUpperCase(std::string_view a, std::string_view b);
+inline bool SameUpperCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperCaseByte(a[i]) != UpperCaseByte(b[i])) return false;
+  return true;
+}
 // Without the leading and trailing bytes 0 to 32.
 std::string TrimControls(std::string_view text);
-std::string_view TrimmedControls(std::string_view text);
+inline std::string_view TrimmedControls(std::string_view text) {
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isControl(text[begin])) ++begin;
+  while (end > begin && isControl(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
 // A line that sorts at or before a single space: empty, one space, or beginning below byte 32.
-bool IsBlankLine(std::string_view line);
+inline bool IsBlankLine(std::string_view line) {
+  return line.empty() || line == " " || static_cast<unsigned char>(line[0]) < 32;
+}
 // Whether the 1-based column `column` of `line` holds a space; a column past the end does not.
-bool SpaceAt(std::string_view line, size_t column);
+inline bool SpaceAt(std::string_view line, size_t column) {
+  return column >= 1 && column <= line.size() && line[column - 1] == ' ';
+}
 // `text` cut to at most `length` bytes.
-std::string_view Cut(std::string_view text, size_t length);
+inline std::string_view Cut(std::string_view text, size_t length) {
+  return text.substr(0, length);
+}
 
 }  // namespace ravo

@@ -1,8 +1,8 @@
 // ConvertDelimitedFile: one link a line, headings in ascending order.
 #include "output/DelimitedConversion.h"
 
+#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "output/ConversionPass.h"
@@ -32,59 +32,30 @@ class TDelimitedConverter {
         report_(report),
         result_(result),
         delimiter_(delimiter),
-        tags_(std::move(tags)),
-        counter_(tags_.HighestLinktype()) {}
+        tags_(std::move(tags)) {}
 
   void Line(std::string_view line) {
-    const size_t p1 = line.find(delimiter_);
-    if (p1 == std::string_view::npos) return;
-    const size_t p2 = line.find(delimiter_, p1 + 1);
-    // Cut to the key limit at once (the field's own limit is longer).
-    const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
-    // Most lines repeat the heading of the line before: it was taken then.
-    if (field.empty() || field != lastField_) {
-      std::string& heading = heading_;
-      heading.assign(field);
-      UpperCaseInPlace(heading);
-      // An empty heading, or one below the first printable byte, would link nothing or stand
-      // among the settings keys.
-      if (heading < last_ || heading.empty() || static_cast<unsigned char>(heading[0]) < 32) {
-        ++result_.Discarded;
-        lastField_.clear();
-        return;
-      }
-      lastField_.assign(field);
+    size_t p1 = lastField_.size();
+    // Most lines begin with the heading field of the line before, which holds no delimiter:
+    // it was taken then.
+    if (p1 == 0 || line.size() <= p1 || line[p1] != delimiter_ || !line.starts_with(lastField_)) {
+      p1 = line.find(delimiter_);
+      if (p1 == std::string_view::npos) return;
+      // Cut to the key limit at once (the field's own limit is longer).
+      const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
+      if ((field.empty() || field != lastField_) && !TakeHeading(field)) return;
     }
-    const std::string& heading = heading_;
-    if (p2 == std::string_view::npos) return;
+    // The mnemonic is a few bytes: a loop finds its end sooner than a call of memchr.
+    size_t p2 = p1 + 1;
+    while (p2 < line.size() && line[p2] != delimiter_) ++p2;
+    if (p2 == line.size()) return;
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);
     const std::string_view target = Cut(line.substr(p2 + 1), kFieldCut);
-
-    int16_t linktype = 0;
     // HEADING!! lists a heading alone; it names no linktype.
-    if (!mnemonic.empty()) {
-      // Runs of lines name one mnemonic: it is looked up once a run.
-      if (mnemonic != lastMnemonic_) {
-        const TStringPair* tag = tags_.Find(mnemonic);
-        if (!tag) {
-          if (counter_ < std::numeric_limits<int16_t>::max()) ++counter_;
-          tag = &tags_.FindOrAdd(mnemonic, counter_);
-        }
-        lastMnemonic_.assign(mnemonic);
-        lastTag_ = tag->Pair;
-      }
-      linktype = lastTag_.First;
-    }
-    if (heading != last_) {
-      if (!last_.empty()) record_.Write(writer_);
-      writer_.BulkKey = heading;
-      writer_.AddBulkKey();
-      ++result_.Keys;
-      report_.ReplaceText(std::to_string(result_.Keys) + " " + heading);
-      last_ = heading;
-    }
-    if (target.empty() || linktype == 0) return;
-    record_.AddLink(linktype, target, lastTag_.Second != 0);
+    const TNumPair tag = mnemonic.empty() ? TNumPair{} : tags_.Take(mnemonic);
+    if (keyPending_) AddKey();
+    if (target.empty() || tag.First == 0) return;
+    record_.AddLink(tag.First, target, tag.Second != 0);
   }
 
   void End() {
@@ -95,19 +66,47 @@ class TDelimitedConverter {
   const TTagTable& Tags() const { return tags_; }
 
  private:
+  // The heading of `field`; false, counted as discarded, when it sorts before the last key, is
+  // empty, or begins below the first printable byte (it would link nothing, or stand among the
+  // settings keys).
+  bool TakeHeading(std::string_view field) {
+    heading_.assign(field);
+    UpperCaseInPlace(heading_);
+    if (heading_ < last_ || heading_.empty() || static_cast<unsigned char>(heading_[0]) < 32) {
+      ++result_.Discarded;
+      lastField_.clear();
+      return false;
+    }
+    lastField_.assign(field);
+    keyPending_ = heading_ != last_;
+    return true;
+  }
+
+  // The heading becomes the next key, after the record of the one before.
+  void AddKey() {
+    if (!last_.empty()) record_.Write(writer_);
+    writer_.BulkKey = heading_;
+    writer_.AddBulkKey();
+    ++result_.Keys;
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, result_.Keys).ptr;
+    reportText_.assign(number, end).append(" ").append(heading_);
+    report_.ReplaceText(reportText_);
+    last_ = heading_;
+    keyPending_ = false;
+  }
+
   TBulkWriter& writer_;
   TConversionReport& report_;
   TConversionResult& result_;
   char delimiter_;
   TTagTable tags_;
-  int16_t counter_;
   TEntryRecord record_;
-  std::string last_;
-  // The fields of the current line, kept so that each line reuses their buffers.
-  std::string heading_;
-  std::string lastField_;  // the heading field as the last accepted line gave it
-  std::string lastMnemonic_;
-  TNumPair lastTag_;  // the linktype and reciprocal of lastMnemonic_
+  std::string last_;         // the last key added
+  std::string heading_;      // the heading of the last line taken
+  bool keyPending_ = false;  // heading_ is not yet a key: no line of it had a second delimiter
+  std::string lastField_;    // the heading field as the last line taken gave it
+  std::string reportText_;
 };
 
 // The linktype table of the settings thesaurus; false, after the message, when it cannot be
@@ -162,16 +161,18 @@ TConversionResult ConvertDelimitedFile(const std::string& inputPath, char delimi
   if (!target.Create(writer, prompter, settingsReplaced)) return result;
 
   TDelimitedConverter converter(writer, report, result, delimiter, std::move(tags));
-  const TConversionSteps steps{[&](std::string_view line) {
-                                 converter.Line(line);
-                                 return true;
+  const TConversionSteps steps{[&] {
+                                 ReadWithProgress(lines, prompter, [&](std::string_view line) {
+                                   converter.Line(line);
+                                   return true;
+                                 });
                                },
                                [&] {
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(lines, target, writer, steps, settingsPath, kErrorsFound, result, prompter,
-                    report, wordLists);
+  RunConversionPass(target, writer, steps, settingsPath, kErrorsFound, result, prompter, report,
+                    wordLists);
   return result;
 }
 

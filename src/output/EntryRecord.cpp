@@ -30,11 +30,10 @@ void TEntryRecord::Write(TBulkWriter& writer) {
   bytes_.append(2, '\0');
   for (size_t at = 0; at < bytes_.size(); at += kPiece) {
     const size_t length = std::min(kPiece, bytes_.size() - at);
-    writer.BulkData.assign(bytes_, at, length);
     const bool last = at + length == bytes_.size();
-    writer.BulkNextRecord =
-        last ? 0 : writer.FileSize() + static_cast<int32_t>(length) + idb::kRecordHeader;
-    writer.WriteBulkRecord();
+    writer.WriteBulkRecord(
+        std::string_view(bytes_).substr(at, length),
+        last ? 0 : writer.FileSize() + static_cast<int32_t>(length) + idb::kRecordHeader);
   }
   linksWritten_ += links_;
   Clear();

@@ -88,6 +88,9 @@ void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& lin
     // Only the settings keys are written, at the start of the index: building the index of every
     // term in memory would cost more than the writes.
     TThesaur made(tempBase_, prompter, wordLists, TIDBAccess::ReadWrite, TIDBIndexing::Never);
+    // The file is no thesaurus of anyone's until it is renamed: a failure removes it, so its
+    // changes need no journal.
+    made.SetJournaling(TIDBJournaling::Off);
     if (!settingsPath.empty()) {
       // The settings file may be the very file being replaced, which this conversion holds
       // locked: it is then read without a lock of its own.
@@ -101,6 +104,8 @@ void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& lin
     made.SaveLinktypes();
     made.Flush();
   }
+  // No fsync before the rename: it would cost more than writing the whole file, and ext4 (with
+  // its delayed allocation) starts writing a file renamed over another before the rename.
   std::error_code error;
   std::filesystem::rename(TempFile(tempBase_), path_, error);
   if (error) throw EInOutError("Cannot rename new file to " + path_ + ": " + error.message());

@@ -2,27 +2,42 @@
 #include "output/TagTable.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "output/ConversionText.h"
 
 namespace ravo {
+namespace {
 
-const TStringPair* TTagTable::Find(std::string_view text) const {
-  for (const TStringPair& tag : tags_)
-    if (SameUpperCase(tag.Text, text)) return &tag;
-  return nullptr;
+constexpr int16_t kLargest = std::numeric_limits<int16_t>::max();
+
+int16_t After(int16_t linktype) {
+  return linktype < kLargest ? static_cast<int16_t>(linktype + 1) : kLargest;
 }
 
-const TStringPair& TTagTable::FindOrAdd(std::string_view text, int16_t linktype) {
-  if (const TStringPair* tag = Find(text)) return *tag;
-  tags_.push_back({std::string(text), {linktype, 0}});
-  return tags_.back();
-}
+}  // namespace
 
-int16_t TTagTable::HighestLinktype() const {
+TTagTable::TTagTable(const TStringPairList& linktypes, int16_t firstNew) : tags_(linktypes) {
   int16_t highest = 0;
   for (const TStringPair& tag : tags_) highest = std::max(highest, tag.Pair.First);
-  return highest;
+  next_ = std::max(firstNew, After(highest));
+}
+
+TNumPair TTagTable::Take(std::string_view text) {
+  if (lastKnown_ && SameShortText(text, lastText_)) return lastPair_;
+  const auto found = std::find_if(tags_.begin(), tags_.end(), [&](const TStringPair& tag) {
+    return SameUpperCase(tag.Text, text);
+  });
+  if (found != tags_.end()) {
+    lastPair_ = found->Pair;
+  } else {
+    lastPair_ = {next_, 0};
+    tags_.push_back({std::string(text), lastPair_});
+    next_ = After(next_);
+  }
+  lastText_.assign(text);
+  lastKnown_ = true;
+  return lastPair_;
 }
 
 TTagTable InitialTgmTags() {
@@ -34,7 +49,8 @@ TTagTable InitialTgmTags() {
                     {"UF", {3, 2}},
                     {"BT", {4, 5}},
                     {"NT", {5, 4}},
-                    {"RT", {6, 6}}});
+                    {"RT", {6, 6}}},
+                   7);
 }
 
 }  // namespace ravo

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +27,46 @@ class TTextLines {
   int64_t Size() const { return size_; }
   // The next line without its end, valid until the next call; false at the end of the file.
   // `length` is the line's whole length, the bytes skipped beyond `maxLength` included.
-  bool Next(std::string_view& line, size_t& length);
+  bool Next(std::string_view& line, size_t& length) {
+    // Most lines end in the chunk they begin in: they are taken where they stand.
+    if (pos_ < end_) {
+      const size_t stop = LineEnd();
+      if (stop < end_) {
+        const std::string_view whole(buffer_.data() + pos_, stop - pos_);
+        length = whole.size();
+        line = Kept(whole, 0);
+        EndLineAt(stop);
+        return true;
+      }
+    }
+    return NextAcrossChunks(line, length);
+  }
 
  private:
   bool Fill();
-  // The position of the next `c` in the chunk from pos_ on (end_ when none), searched for once
-  // per occurrence rather than once per line.
-  size_t NextOf(char c, size_t& cached);
+  bool NextAcrossChunks(std::string_view& line, size_t& length);
+  // The first CR or LF from pos_ on in the chunk; end_ when there is none.
+  size_t LineEnd() const {
+    const char* from = buffer_.data() + pos_;
+    const void* lf = std::memchr(from, '\n', end_ - pos_);
+    const size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : end_ - pos_;
+    const void* cr = std::memchr(from, '\r', stop);
+    return pos_ + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - from) : stop);
+  }
+  // Goes past the line end at `stop`: a LF right after a CR belongs to it.
+  void EndLineAt(size_t stop) {
+    pos_ = stop + 1;
+    if (buffer_[stop] != '\r') return;
+    if (pos_ < end_) {
+      if (buffer_[pos_] == '\n') ++pos_;
+    } else {
+      skipLf_ = true;
+    }
+  }
+  // What is kept of `piece` when `kept` bytes of its line are kept already.
+  std::string_view Kept(std::string_view piece, size_t kept) const {
+    return maxLength_ == 0 ? piece : piece.substr(0, maxLength_ > kept ? maxLength_ - kept : 0);
+  }
 
   int fd_ = -1;
   int64_t size_ = 0;
@@ -42,8 +75,7 @@ class TTextLines {
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
-  size_t nextLf_ = 0;
-  bool skipLf_ = false;  // the last line ended with CR: a LF right after it belongs to that end
+  bool skipLf_ = false;  // the chunk ended with a CR: a LF starting the next one belongs to it
   std::string carried_;  // a line that runs across chunks
 };
 
@@ -53,16 +85,40 @@ class TReadProgress {
  public:
   explicit TReadProgress(int64_t size) : total_(size / 128 * 128 + 1) {}
   // Counts a line of `length` bytes with its end; the position to show.
-  int Advance(size_t length);
+  int Advance(size_t length) {
+    read_ += static_cast<int64_t>(length) + 2;
+    // The position moves only every hundredth of the file: it is worked out again only then.
+    if (read_ >= next_) Recount();
+    return position_;
+  }
 
  private:
+  void Recount();
+
   int64_t total_;
   int64_t read_ = 0;
+  int position_ = 0;
+  int64_t next_ = 0;  // the least read_ at which the position is past position_
 };
 
-// Gives each line of `lines` to `take` under the busy cursor and the progress window. The position
-// moves after each line for which `take` returns true, and is shown only when it changes.
-void ReadWithProgress(TTextLines& lines, TPrompter& prompter,
-                      const std::function<bool(std::string_view)>& take);
+// Gives each line of `lines` to `take` (returning bool) under the busy cursor and the progress
+// window. The position moves after each line for which `take` returns true, and is shown only
+// when it changes.
+template <class TTake>
+void ReadWithProgress(TTextLines& lines, TPrompter& prompter, TTake&& take) {
+  TBusyScope busy(prompter);
+  TProgressScope progressWindow(prompter, 100);
+  TReadProgress progress(lines.Size());
+  int shown = -1;
+  std::string_view line;
+  size_t length = 0;
+  while (lines.Next(line, length)) {
+    const int position = progress.Advance(length);
+    if (take(line) && position != shown) {
+      prompter.SetProgress(position);
+      shown = position;
+    }
+  }
+}
 
 }  // namespace ravo

@@ -20,14 +20,6 @@ constexpr const char* kErrorsFound =
 
 constexpr size_t kLineCut = 252;
 constexpr size_t kTextCut = 255;
-// The tag of a tag not in the initial table: numbered on from the highest one there.
-constexpr int16_t kFirstNewTag = 7;
-
-// `folded` := FoldToAscii(TrimControls(text)).
-void Fold(std::string_view text, std::string& folded) {
-  folded.assign(TrimmedControls(text));
-  FoldToAscii(folded);
-}
 
 class TTgmConverter {
  public:
@@ -50,7 +42,7 @@ class TTgmConverter {
     } else {
       FlushReference();
       const std::string_view tag = TrimmedControls(Cut(line, 8));
-      if (!tag.empty()) tag_.assign(tag);
+      if (!tag.empty() && !SameShortText(tag, tag_)) tag_.assign(tag);
       pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
     }
     expectingHeading_ = false;
@@ -105,20 +97,15 @@ class TTgmConverter {
   }
 
   void FlushReference() {
-    std::string& text = text_;
-    Fold(pending_, text);
-    pending_.clear();
-    if (text.size() > kTextCut) text.resize(kTextCut);
-    const TStringPair* tag = tags_.Find(tag_);
-    if (!tag) {
-      const int16_t next =
-          std::max<int16_t>(kFirstNewTag, static_cast<int16_t>(tags_.HighestLinktype() + 1));
-      tag = &tags_.FindOrAdd(tag_, next);
+    const TNumPair tag = tags_.Take(tag_);
+    // FoldToAscii(TrimControls(reference)), folded where it stands.
+    const std::string_view text = Cut(TrimmedControls(pending_), kTextCut);
+    if (!text.empty() && !heading_.empty()) {
+      FoldToAscii(pending_.data() + (text.data() - pending_.data()), text.size());
+      // Those linktypes point at terms.
+      record_.AddLink(tag.First, text, tag.First >= 2 && tag.First <= 6);
     }
-    const int16_t linktype = tag->Pair.First;
-    if (linktype >= 2 && linktype <= 6) UpperCaseInPlace(text);
-    if (text.empty() || heading_.empty()) return;
-    record_.AddLink(linktype, text);
+    pending_.clear();
   }
 
   TBulkWriter& writer_;
@@ -128,7 +115,6 @@ class TTgmConverter {
   std::string last_;
   std::string heading_;
   std::string pending_;
-  std::string text_;  // the reference being flushed, kept for its buffer
   std::string tag_;
   int blanks_ = 0;
   bool expectingHeading_ = true;
@@ -150,13 +136,16 @@ TConversionResult ConvertTgmFile(const std::string& inputPath, TPrompter& prompt
   if (!target.Create(writer, prompter, false)) return result;
 
   TTgmConverter converter(writer, result);
-  const TConversionSteps steps{[&](std::string_view line) { return converter.Line(line); },
+  const TConversionSteps steps{[&] {
+                                 ReadWithProgress(lines, prompter, [&](std::string_view line) {
+                                   return converter.Line(line);
+                                 });
+                               },
                                [&] {
                                  converter.End();
                                  return converter.Tags().Linktypes();
                                }};
-  RunConversionPass(lines, target, writer, steps, "", kErrorsFound, result, prompter, report,
-                    wordLists);
+  RunConversionPass(target, writer, steps, "", kErrorsFound, result, prompter, report, wordLists);
   return result;
 }
 

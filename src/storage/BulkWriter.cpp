@@ -150,14 +150,18 @@ bool TBulkWriter::AddBulkKey() {
 }
 
 void TBulkWriter::WriteBulkRecord() {
-  const int32_t length = static_cast<int32_t>(BulkData.size());
+  WriteBulkRecord(BulkData, BulkNextRecord);
+  BulkData.clear();
+}
+
+void TBulkWriter::WriteBulkRecord(std::string_view data, int32_t next) {
+  const int32_t length = static_cast<int32_t>(data.size());
   uint8_t header[idb::kRecordHeader];
-  PutInt32(header, BulkNextRecord);
+  PutInt32(header, next);
   PutInt16(header + 4, static_cast<int16_t>(length + idb::kRecordHeader));
   Append(header, sizeof header);
-  Append(BulkData.data(), length);
+  Append(data.data(), length);
   newDataBytes_ += length;
-  BulkData.clear();
 }
 
 void TBulkWriter::EndBulkFile() {

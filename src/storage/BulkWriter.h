@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/FileFormat.h"
@@ -49,6 +50,8 @@ class TBulkWriter {
   // Appends one data record: BulkNextRecord, the size (BulkData + 6) and BulkData; empties
   // BulkData. REQUIRES: BulkData holds at most 255 bytes.
   void WriteBulkRecord();
+  // The same for the record of `data` pointing at `next`, for data held elsewhere.
+  void WriteBulkRecord(std::string_view data, int32_t next);
   // Makes the bottom level current again, so that the next full block climbs from there.
   void ReturnToLeafLevel() { current_ = 0; }
   // Writes the open blocks of every level, the top one as the root.

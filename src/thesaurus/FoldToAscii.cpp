@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ravo {
 namespace {
@@ -31,10 +32,31 @@ constexpr std::array<char, 256> MakeFoldTable() {
 
 constexpr std::array<char, 256> kFoldTable = MakeFoldTable();
 
+// Whether the eight bytes at `text` are all printable ASCII (32 to 127). A byte below 32 wraps
+// round to set its own high bit when 32 is taken from each byte of the word.
+bool PrintableWord(const char* text) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  return ((word | (word - 32 * kOnes)) & kHigh) == 0;
+}
+
 }  // namespace
 
 void FoldToAscii(std::string& term) {
-  for (char& c : term) c = kFoldTable[static_cast<uint8_t>(c)];
+  FoldToAscii(term.data(), term.size());
+}
+
+void FoldToAscii(char* text, size_t length) {
+  // Printable ASCII stays: it is passed over eight bytes at a time, the last eight overlapping
+  // the word before them.
+  size_t i = 0;
+  if (length >= 8) {
+    while (i + 8 < length && PrintableWord(text + i)) i += 8;
+    if (i + 8 >= length && PrintableWord(text + length - 8)) return;
+  }
+  for (; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
 }
 
 }  // namespace ravo

@@ -1,6 +1,7 @@
 // FoldToAscii: the folding of a heading's cp1252 bytes into printable ASCII.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ravo {
@@ -9,5 +10,6 @@ namespace ravo {
 // every other byte (controls, symbols, 128..191 apart from Œ/œ) becomes '?'. Changes `term` in
 // place. Callers fold a heading before using it as a key; the model's operations do not fold.
 void FoldToAscii(std::string& term);
+void FoldToAscii(char* text, size_t length);
 
 }  // namespace ravo

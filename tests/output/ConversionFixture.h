@@ -60,7 +60,8 @@ class ConversionTest : public ThesaurusTest {
     for (std::string key = th.GetKey(); !key.empty(); key = th.GetKey()) {
       terms[key] = LinksOf(th, key);
       th.FindKey(key);
-      if (!th.NextKey()) break;
+      // A key that does not sort after the one before (a faulty index) ends the walk.
+      if (!th.NextKey() || th.GetKey() <= key) break;
     }
     return terms;
   }

@@ -17,13 +17,16 @@ TEST(ConversionText, UpperCaseChangesOnlyAToZAtEveryAlignment) {
   std::string all;
   for (int round = 0; round < 3; ++round)
     for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  for (size_t start = 0; start < 9; ++start) {
-    const std::string text = all.substr(start);
-    std::string expected = text;
-    for (char& c : expected)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    EXPECT_EQ(UpperCase(text), expected) << start;
-  }
+  // Every start, and every length up to past three words, the whole text among them.
+  for (size_t start = 0; start < 9; ++start)
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{15},
+                                size_t{16}, size_t{17}, size_t{25}, std::string::npos}) {
+      const std::string text = all.substr(start + 'a' - 3, length);
+      std::string expected = text;
+      for (char& c : expected)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      EXPECT_EQ(UpperCase(text), expected) << start << " " << length;
+    }
   EXPECT_TRUE(SameUpperCase("Hn", "hN"));
   EXPECT_FALSE(SameUpperCase("HN", "HNX"));
 }
@@ -37,6 +40,22 @@ TEST(ConversionText, TrimBlankAndColumns) {
   EXPECT_TRUE(SpaceAt("ab c", 3));
   EXPECT_FALSE(SpaceAt("ab c", 5));  // past the end is not a space
   EXPECT_FALSE(SpaceAt("ab c", 0));
+}
+
+TEST(ReadProgress, EveryPositionAsTheReadShareOfTheFile) {
+  for (const int64_t size :
+       {int64_t{0}, int64_t{1}, int64_t{127}, int64_t{128}, int64_t{99999}, int64_t{2284983}}) {
+    SCOPED_TRACE(size);
+    std::mt19937 random(static_cast<unsigned>(size));
+    TReadProgress progress(size);
+    const int64_t total = size / 128 * 128 + 1;
+    int64_t read = 0;
+    for (int line = 0; line < 20000; ++line) {
+      const size_t length = random() % 5 == 0 ? 0 : random() % 300;
+      read += static_cast<int64_t>(length) + 2;
+      ASSERT_EQ(progress.Advance(length), std::min<int64_t>(100, read * 100 / total)) << line;
+    }
+  }
 }
 
 class TextLinesTest : public ScratchDir {
@@ -63,6 +82,8 @@ TEST_F(TextLinesTest, EveryLineEndAndALastLineWithout) {
   EXPECT_EQ(Read("a\r\n\r\n\n\r"), (L{"a", "", "", ""}));
   EXPECT_EQ(Read("\r\r\n"), (L{"", ""}));
   EXPECT_EQ(Read(""), L{});
+  // The last chunk holds nothing but the LF of the CR that ends the one before.
+  EXPECT_EQ(Read(std::string(65535, 'a') + "\r\n"), L{std::string(65535, 'a')});
   std::vector<size_t> lengths;
   EXPECT_EQ(Read("abcdef\r\nxy\r\n", 4, &lengths), (L{"abcd", "xy"}));
   EXPECT_EQ(lengths, (std::vector<size_t>{6, 2}));

@@ -110,6 +110,29 @@ TEST_F(DelimitedTest, LinesMnemonicsAndTargets) {
   EXPECT_EQ(LinktypeTable(*th), (Strings{"NT=1/0", "HN=2/0", "BT=3/0", "RT=4/0"}));
 }
 
+TEST_F(DelimitedTest, AHeadingIsOneKeyWhateverTheLinesThatGiveIt) {
+  const std::string longField(300, 'C');
+  const TConversionResult result = Convert(Lines({
+      "BIRDS!BT",       // no second delimiter: no key yet
+      "BIRDS!NT!owls",  // the same field: the key now
+      "birds!NT!eggs",  // another field, the same heading
+      "BIRDS!NT!hens",
+      longField + "!NT!a",  // cut to the key limit
+      longField + "!NT!b",
+      "D!NT!d",
+      "A!NT!x",  // out of order, each time
+      "A!NT!y",
+  }));
+  ASSERT_TRUE(result.Made);
+  EXPECT_EQ(result.Keys, 3);
+  EXPECT_EQ(result.Discarded, 2);
+  auto th = OpenFile(result.NewPath);
+  EXPECT_EQ(AllTerms(*th),
+            (std::map<std::string, Strings>{{"BIRDS", {"1:owls", "1:eggs", "1:hens"}},
+                                            {std::string(241, 'C'), {"1:a", "1:b"}},
+                                            {"D", {"1:d"}}}));
+}
+
 TEST_F(DelimitedTest, NewMnemonicsFollowTheSettingsHighest) {
   const TConversionResult result =
       Convert(Lines({"ANIMALS!NT!cats", "ANIMALS!XX!Kept Case", "ANIMALS!YY!y"}), Settings());

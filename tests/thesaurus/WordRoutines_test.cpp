@@ -33,6 +33,21 @@ TEST(FoldToAscii, AccentedLettersBecomeTheirBaseAndOtherBytesQuestionMarks) {
   for (const auto& [in, out] : cases) EXPECT_EQ(Folded(in), out);
 }
 
+TEST(FoldToAscii, EveryByteAtEveryPlaceOfALongText) {
+  // Printable text is passed over a word at a time: each byte must be seen wherever it stands.
+  for (const size_t length : {size_t{8}, size_t{16}, size_t{19}})
+    for (int byte = 0; byte < 256; ++byte) {
+      const std::string alone = Folded(std::string(1, static_cast<char>(byte)));
+      for (size_t at = 0; at < length; ++at) {
+        std::string text(length, 'a');
+        text[at] = static_cast<char>(byte);
+        std::string expected(length, 'a');
+        expected[at] = alone[0];
+        ASSERT_EQ(Folded(text), expected) << byte << " at " << at << " of " << length;
+      }
+    }
+}
+
 TEST(SplitWords, LettersAndDigitsFormUpperCaseWords) {
   Strings ordered;
   SplitWords("Solar-powered cars, 2nd ed.", ordered);
