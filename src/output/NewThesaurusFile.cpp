@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +20,16 @@ namespace {
 
 std::string TempFile(const std::string& base) {
   return base + ".the";
+}
+
+// Makes the complete file durable before its name replaces an old one: a crash then leaves the
+// old file or the whole new one.
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!synced) throw EInOutError("Cannot write " + path + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -89,7 +101,7 @@ void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& lin
     // term in memory would cost more than the writes.
     TThesaur made(tempBase_, prompter, wordLists, TIDBAccess::ReadWrite, TIDBIndexing::Never);
     // The file is no thesaurus of anyone's until it is renamed: a failure removes it, so its
-    // changes need no journal.
+    // changes need no journal, and it is made durable once, below.
     made.SetJournaling(TIDBJournaling::Off);
     if (!settingsPath.empty()) {
       // The settings file may be the very file being replaced, which this conversion holds
@@ -104,8 +116,7 @@ void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& lin
     made.SaveLinktypes();
     made.Flush();
   }
-  // No fsync before the rename: it would cost more than writing the whole file, and ext4 (with
-  // its delayed allocation) starts writing a file renamed over another before the rename.
+  SyncFile(TempFile(tempBase_));
   std::error_code error;
   std::filesystem::rename(TempFile(tempBase_), path_, error);
   if (error) throw EInOutError("Cannot rename new file to " + path_ + ": " + error.message());
