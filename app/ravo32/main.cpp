@@ -22,6 +22,8 @@
 #include "ui/Travoform.h"
 #include "ui/Tthelinform.h"
 #include "ui/analysis/TTheExpForm.h"
+#include "ui/output/TTheOptForm.h"
+#include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace {
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   Travoform ravoform(windows, prompter, wordLists);
   windows.ravoform = &ravoform;
   auto ancForm = Create(windows.AncForm, wordLists, &ravoform);
+  auto optForm = Create(windows.TheOptForm, ravoform, &ravoform);
   auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
   auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
   auto termForm = Create(windows.TheTermForm, &ravoform);
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto repForm = Create(windows.TheRepForm, ravoform, &ravoform);
   auto traForm = Create(windows.TheTraForm, ravoform, &ravoform);
   auto proForm = Create(windows.TheProForm, &ravoform);
   prompter.SetProgressWindow(proForm.get());

@@ -6,6 +6,7 @@ namespace ravo {
 
 class Travoform;
 class TAncForm;
+class TTheOptForm;
 class Tthelinform;
 class TTheClipForm;
 class TTheTermForm;
@@ -13,6 +14,7 @@ class TTheAboutForm;
 class TTheLtpForm;
 class TTheExpForm;
 class TTheIncForm;
+class TTheRepForm;
 class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
@@ -24,6 +26,7 @@ class TTheTxtForm;
 struct TRavoWindows {
   Travoform* ravoform = nullptr;          // 1, the main window
   TAncForm* AncForm = nullptr;            // 2
+  TTheOptForm* TheOptForm = nullptr;      // 3
   Tthelinform* thelinform = nullptr;      // 5
   TTheClipForm* TheClipForm = nullptr;    // 6
   TTheTermForm* TheTermForm = nullptr;    // 7
@@ -31,6 +34,7 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheRepForm* TheRepForm = nullptr;      // 12
   TTheTraForm* TheTraForm = nullptr;      // 17
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19

@@ -27,6 +27,8 @@
 #include "ui/WidgetText.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/output/ImportCommands.h"
+#include "ui/output/TTheOptForm.h"
+#include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheTxtForm.h"
 
 namespace ravo {
@@ -94,7 +96,9 @@ void Travoform::BuildMainMenu() {
   AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
   AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
   file->addSeparator();
-  AddItem(file, "Printoptions1", "Print options", none, A::Open);
+  AddItem(file, "Printoptions1", "Print options", none, A::Open, [this] {
+    if (windows_.TheOptForm) windows_.TheOptForm->exec();
+  });
   AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
   AddItem(file, "Summary1", "Summary", none, A::Open);
   AddItem(file, "HTML1", "&HTML", none, A::Open);
@@ -207,7 +211,9 @@ void Travoform::BuildMainMenu() {
   AddItem(other, "Structuretransformations1", "Structure transformations", none, A::Open, [this] {
     if (windows_.TheTraForm) windows_.TheTraForm->exec();
   });
-  AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open);
+  AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open, [this] {
+    if (windows_.TheRepForm) windows_.TheRepForm->exec();
+  });
   other->addSeparator();
   AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open);
   AddItem(other, "Ancillarylists", "&Ancillary lists", none, A::Open, [this] {
