@@ -38,6 +38,8 @@
 #include "ui/TermsBrowsing.h"
 #include "ui/Tthelinform.h"
 #include "ui/WidgetText.h"
+#include "ui/output/TTheOptForm.h"
+#include "ui/output/TTheRepForm.h"
 
 namespace ravo {
 namespace {
@@ -268,6 +270,10 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
       th.AddIncompatible(2, 255);
       th.TransformRules = {{1, 1, 2, 3}, {3, 5, 6, 255}};
       th.SaveTransformRules();
+      th.FormatName = "NARROWER AND RELATED TERMS";
+      for (const int16_t linktype : {2, 3, 255}) th.Followed.Add(linktype);
+      th.Excluders.Add(5);
+      th.SaveReportFormat();
     });
 
     main_ = std::make_unique<Travoform>(windows_, prompter_, lists_);
@@ -281,6 +287,8 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     ltpForm_ = new TTheLtpForm(main, &main);
     incForm_ = new TTheIncForm(main, &main);
     traForm_ = new TTheTraForm(main, &main);
+    optForm_ = new TTheOptForm(main, &main);
+    repForm_ = new TTheRepForm(main, &main);
     proForm_ = new TTheProForm(&main);
     idbForm_ = new TIDBForm(&main);
     idbNewForm_ = new TIDBNewForm(prompter_, &main);
@@ -289,6 +297,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     windows_.TheTermForm = termForm_;
 
     main.OpenThesaurus(SamplePath());
+    main.Thesaurus()->LoadReportFormat("NARROWER AND RELATED TERMS");
     main.SetCurrentLinktype(1);
     main.ShowHeading("PHYSICS");
     for (const char* term : {"ELECTROMAGNETISM", "NATURAL PHILOSOPHY"}) clipForm_->ClipTerm(term);
@@ -322,6 +331,8 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
         {"TheLtpForm", ltpForm_, {}, {ltpForm_->ArrowStyleListBox}},
         {"TheIncForm", incForm_, {}, {incForm_->DrawGrid1}},
         {"TheTraForm", traForm_, {}, {traForm_->DrawGrid1}},
+        {"TheOptForm", optForm_, {}, {}},
+        {"TheRepForm", repForm_, {}, {}},
         {"TheProForm", proForm_, {}, {}},
         {"IDBForm", idbForm_, {}, {idbForm_->OutputRichEdit}},
         {"IDBNewForm", idbNewForm_, {}, {idbNewForm_->OutputRichEdit}},
@@ -346,6 +357,8 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
   TTheLtpForm* ltpForm_ = nullptr;
   TTheIncForm* incForm_ = nullptr;
   TTheTraForm* traForm_ = nullptr;
+  TTheOptForm* optForm_ = nullptr;
+  TTheRepForm* repForm_ = nullptr;
   TTheProForm* proForm_ = nullptr;
   TIDBForm* idbForm_ = nullptr;
   TIDBNewForm* idbNewForm_ = nullptr;
