@@ -25,6 +25,7 @@
 #include "ui/output/TTheOptForm.h"
 #include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/TTheXMLForm.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   prompter.SetProgressWindow(proForm.get());
   auto idbForm = Create(windows.IDBForm, &ravoform);
   auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
+  auto xmlForm = Create(windows.TheXMLForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
 
   // Other programs reach the main window's remote commands once every window exists; without a

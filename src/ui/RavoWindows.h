@@ -20,6 +20,7 @@ class TTheProForm;
 class TIDBForm;
 class TIDBNewForm;
 class TTheTxtForm;
+class TTheXMLForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
@@ -39,6 +40,7 @@ struct TRavoWindows {
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19
   TTheTxtForm* TheTxtForm = nullptr;      // 20
+  TTheXMLForm* TheXMLForm = nullptr;      // 21
   TIDBNewForm* IDBNewForm = nullptr;      // 22
 };
 

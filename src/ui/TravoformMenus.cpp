@@ -27,9 +27,11 @@
 #include "ui/WidgetText.h"
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/output/ImportCommands.h"
+#include "ui/output/ExportCommands.h"
 #include "ui/output/TTheOptForm.h"
 #include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/TTheXMLForm.h"
 
 namespace ravo {
 
@@ -93,15 +95,18 @@ void Travoform::BuildMainMenu() {
           [this] { LoadSettingsCommand(*this); });
   AddItem(file, "Pack1", "Pack", none, A::Writable, [this] { Pack1Click(); });
   AddItem(file, "SaveAs1", "Save &As...", none, A::Open, [this] { SaveAsCommand(*this); });
-  AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
-  AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
+  AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open, [this] {
+    if (windows_.TheXMLForm) windows_.TheXMLForm->Execute();
+  });
+  AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open,
+          [this] { JavaScriptCommand(*this); });
   file->addSeparator();
   AddItem(file, "Printoptions1", "Print options", none, A::Open, [this] {
     if (windows_.TheOptForm) windows_.TheOptForm->exec();
   });
   AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
   AddItem(file, "Summary1", "Summary", none, A::Open);
-  AddItem(file, "HTML1", "&HTML", none, A::Open);
+  AddItem(file, "HTML1", "&HTML", none, A::Open, [this] { HtmlCommand(*this); });
   AddItem(file, "Print", "&Print...", none, A::Open);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));

@@ -40,6 +40,7 @@
 #include "ui/WidgetText.h"
 #include "ui/output/TTheOptForm.h"
 #include "ui/output/TTheRepForm.h"
+#include "ui/output/TTheXMLForm.h"
 
 namespace ravo {
 namespace {
@@ -289,6 +290,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     traForm_ = new TTheTraForm(main, &main);
     optForm_ = new TTheOptForm(main, &main);
     repForm_ = new TTheRepForm(main, &main);
+    xmlForm_ = new TTheXMLForm(main, &main);
     proForm_ = new TTheProForm(&main);
     idbForm_ = new TIDBForm(&main);
     idbNewForm_ = new TIDBNewForm(prompter_, &main);
@@ -333,6 +335,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
         {"TheTraForm", traForm_, {}, {traForm_->DrawGrid1}},
         {"TheOptForm", optForm_, {}, {}},
         {"TheRepForm", repForm_, {}, {}},
+        {"TheXMLForm", xmlForm_, {}, {xmlForm_->RulesMemo}},
         {"TheProForm", proForm_, {}, {}},
         {"IDBForm", idbForm_, {}, {idbForm_->OutputRichEdit}},
         {"IDBNewForm", idbNewForm_, {}, {idbNewForm_->OutputRichEdit}},
@@ -359,6 +362,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
   TTheTraForm* traForm_ = nullptr;
   TTheOptForm* optForm_ = nullptr;
   TTheRepForm* repForm_ = nullptr;
+  TTheXMLForm* xmlForm_ = nullptr;
   TTheProForm* proForm_ = nullptr;
   TIDBForm* idbForm_ = nullptr;
   TIDBNewForm* idbNewForm_ = nullptr;
