@@ -101,7 +101,7 @@ std::optional<TTargetList> LoadTargetList(const std::string& path, TPrompter& pr
 
 THtmlNames::THtmlNames(const TPrintOptions& options) : Split(options.Split) {
   const fs::path full = options.Pathname.empty() ? fs::current_path() / ""
-                                                 : fs::absolute(fs::path(options.Pathname));
+                                                 : fs::absolute(fs::path(options.Pathname)).lexically_normal();
   Dir = full.parent_path().string();
   if (Dir.empty() || Dir.back() != '/') Dir += '/';
   Ext = full.extension().string();
