@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHtmlUsage =
-    std::string("FILE DIR [--pathname NAME] [--split N] [--use-target-list PATH] "
-                "[--create-target-list PATH] ") +
+    std::string(
+        "FILE DIR [--pathname NAME] [--split N] [--use-target-list PATH] "
+        "[--create-target-list PATH] ") +
     kReportUsage + " [--html-subst L]";
 constexpr const char* kJsUsage = "FILE OUT";
 constexpr const char* kXmlUsage =
@@ -40,7 +41,8 @@ int ExportHtmlCommand(const std::vector<std::string>& words, TConsolePrompter& p
   const TArgs args(words, WithWordListOptions(valued));
   if (const int status = LineStatus(args, 2, 2, "export html", kHtmlUsage.c_str())) return status;
   const std::string& dir = args.Positional()[1];
-  const std::optional<long> split = ParseNumber(args.Value("split", "0"), 0, TPrintOptions::kMaxSplit);
+  const std::optional<long> split =
+      ParseNumber(args.Value("split", "0"), 0, TPrintOptions::kMaxSplit);
   if (!split) return UsageError("--split must be a number from 0 to 7");
   const std::string pathname = args.Value("pathname", TPrintOptions().Pathname);
   if (pathname.empty()) return UsageError("--pathname must not be empty");
@@ -92,8 +94,7 @@ bool ReadRules(const std::string& path, std::vector<std::string>& rules) {
 }
 
 int ExportXmlCommand(const std::vector<std::string>& words, TConsolePrompter& prompter) {
-  const TArgs args(words,
-                   WithWordListOptions({"dtd-url", "work-num", "display-title", "rules"}));
+  const TArgs args(words, WithWordListOptions({"dtd-url", "work-num", "display-title", "rules"}));
   if (const int status = LineStatus(args, 2, 2, "export xml", kXmlUsage)) return status;
   const std::string& out = args.Positional()[1];
   TXmlExportSettings settings;

@@ -54,7 +54,9 @@ TReplacementFile::~TReplacementFile() {
   if (!renamed_) ::unlink(temporary_.c_str());
 }
 
-void TReplacementFile::Write(std::string_view bytes) { WriteAll(path_, fd_, bytes); }
+void TReplacementFile::Write(std::string_view bytes) {
+  WriteAll(path_, fd_, bytes);
+}
 
 void TReplacementFile::Commit() {
   struct stat old {};

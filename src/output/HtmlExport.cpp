@@ -100,8 +100,9 @@ std::optional<TTargetList> LoadTargetList(const std::string& path, TPrompter& pr
 }
 
 THtmlNames::THtmlNames(const TPrintOptions& options) : Split(options.Split) {
-  const fs::path full = options.Pathname.empty() ? fs::current_path() / ""
-                                                 : fs::absolute(fs::path(options.Pathname)).lexically_normal();
+  const fs::path full = options.Pathname.empty()
+                            ? fs::current_path() / ""
+                            : fs::absolute(fs::path(options.Pathname)).lexically_normal();
   Dir = full.parent_path().string();
   if (Dir.empty() || Dir.back() != '/') Dir += '/';
   Ext = full.extension().string();
@@ -191,7 +192,9 @@ void THtmlExport::WriteHtmlTerm(int level) {
       any = true;
       page_->Write("<li>");
       WriteReference(link.Text);
-      if (IsLiveTarget(thesaurus_, link.Text)) WriteHtmlTerm(level + 1);
+      // A level past the format's would write nothing.
+      if (thesaurus_.Levels > level && IsLiveTarget(thesaurus_, link.Text))
+        WriteHtmlTerm(level + 1);
     }
     if (any) page_->Line("</ul>");
     page_->Line("</ul>");

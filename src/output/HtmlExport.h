@@ -87,7 +87,7 @@ class THtmlExport {
   TTargetList targets_;
   std::unique_ptr<TOutputFile> page_;
   std::unique_ptr<TOutputFile> createdList_;
-  std::string prefix_;                      // of the open page
+  std::string prefix_;                       // of the open page
   std::optional<std::string> failedPrefix_;  // of the page that could not be created
   std::string pageStart_;
   std::string lastHeading_;

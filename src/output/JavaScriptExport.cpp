@@ -15,7 +15,8 @@ namespace {
 
 // Writes `elements` (already escaped) as the array `name`: "var NAME = new Array(", the quoted
 // elements separated by "," and a line end, then ")".
-void WriteArray(TOutputFile& file, std::string_view name, const std::vector<std::string>& elements) {
+void WriteArray(TOutputFile& file, std::string_view name,
+                const std::vector<std::string>& elements) {
   file.Write("var ");
   file.Write(name);
   file.Write(" = new Array(");

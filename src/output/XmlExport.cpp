@@ -74,7 +74,9 @@ std::string SystemLiteral(std::string_view url) {
 }
 
 // The thesaurus's bytes, escaped, as the UTF-8 the file declares.
-std::string XmlText(std::string_view text) { return Cp1252ToUtf8(EscapeXml(text)); }
+std::string XmlText(std::string_view text) {
+  return Cp1252ToUtf8(EscapeXml(text));
+}
 
 }  // namespace
 
@@ -123,7 +125,8 @@ bool ExportXml(TThesaur& thesaurus, const TXmlExportSettings& settings, const st
   std::map<int16_t, TXmlRule> rules;  // each linktype's, worked out when first met
   const auto ruleOf = [&](int16_t linktype) -> const TXmlRule& {
     auto found = rules.find(linktype);
-    if (found == rules.end()) found = rules.emplace(linktype, RuleOf(settings.Rules, linktype)).first;
+    if (found == rules.end())
+      found = rules.emplace(linktype, RuleOf(settings.Rules, linktype)).first;
     return found->second;
   };
   TStringPairList links;
@@ -145,8 +148,8 @@ bool ExportXml(TThesaur& thesaurus, const TXmlExportSettings& settings, const st
           file->Line("<" + rule.Name + " UREF=\"" + MakeUid(EscapeXml(link.Text)) + "\"/>");
           break;
         case TXmlKind::TypedRelation:
-          file->Line("<typedRelation UREF=\"" + MakeUid(EscapeXml(link.Text)) + "\" CTYPE=\":" +
-                     std::to_string(link.Pair.First) + "\"/>");
+          file->Line("<typedRelation UREF=\"" + MakeUid(EscapeXml(link.Text)) +
+                     "\" CTYPE=\":" + std::to_string(link.Pair.First) + "\"/>");
           break;
         case TXmlKind::None:
         case TXmlKind::Exclude:

@@ -67,8 +67,9 @@ TEST_F(ExportCommands, HtmlWritesThePagesInTheFolderAndPrintsTheFirst) {
   EXPECT_EQ(Ok({"export", "html", file_, ".", "--followed", "NT", "--html-subst", "SN",
                 "--use-target-list", "list.txt", "--from", "c"}),
             Path("out.htm") + "\n");
-  EXPECT_NE(Text("out.htm").find("<h2><a name=\"CATS\">Purrs</a>\r\n<a href=\"tC.htm#CATS\">==&gt;"),
-            std::string::npos);
+  EXPECT_NE(
+      Text("out.htm").find("<h2><a name=\"CATS\">Purrs</a>\r\n<a href=\"tC.htm#CATS\">==&gt;"),
+      std::string::npos);
   EXPECT_EQ(Text("out.htm").find("ANIMALS"), std::string::npos) << "--from C leaves it out";
 }
 
@@ -80,14 +81,17 @@ TEST_F(ExportCommands, RefusesWhatCannotBeDone) {
     std::string Err;
   } kCases[] = {
       {{"export", "html", file_, "nowhere"}, 1, "ravo: nowhere is not a folder\n"},
-      {{"export", "html", file_, "web", "--split", "8"}, 2,
+      {{"export", "html", file_, "web", "--split", "8"},
+       2,
        "ravo: --split must be a number from 0 to 7\n"},
-      {{"export", "html", file_, "web", "--pathname", "no/x.htm"}, 1,
+      {{"export", "html", file_, "web", "--pathname", "no/x.htm"},
+       1,
        "error: Could not create file " + Path("web/no/x.htm") + "\n"},
       {{"export", "html", file_, "web", "--format", "GONE"}, 1, "ravo: no report format GONE\n"},
       {{"export", "js", file_, "no/x.js"}, 1, "error: Could not create output file.\n"},
       {{"export", "js", file_, file_}, 1, "ravo: " + file_ + ": OUT would be FILE itself\n"},
-      {{"export", "xml", file_, "x.xml", "--rules", "missing.txt"}, 1,
+      {{"export", "xml", file_, "x.xml", "--rules", "missing.txt"},
+       1,
        "ravo: cannot read the rules file missing.txt\n"},
       {{"export", "xml", file_, "no/x.xml"}, 1, "error: Could not create file no/x.xml\n"},
       {{"export", "xml", Path("none.the"), "x.xml"}, 1, ""},
@@ -114,12 +118,13 @@ TEST_F(ExportCommands, JsWritesTheArrays) {
 
 TEST_F(ExportCommands, XmlTakesItsHeaderAndRulesFromTheLine) {
   Ok({"export", "xml", file_, "default.xml"});
-  EXPECT_NE(Text("default.xml").find("<workNum>R&amp;D</workNum>\r\n<UIDprefix></UIDprefix>\r\n"
-                                     "<displayTitle>R&amp;D</displayTitle>"),
+  EXPECT_NE(Text("default.xml")
+                .find("<workNum>R&amp;D</workNum>\r\n<UIDprefix></UIDprefix>\r\n"
+                      "<displayTitle>R&amp;D</displayTitle>"),
             std::string::npos);
   std::ofstream(dir_ / "rules.txt") << "9:definition\r\n4:exclude\r\n";
-  Ok({"export", "xml", file_, "out.xml", "--rules", "rules.txt", "--work-num", "W", "--display-title",
-      "T", "--dtd-url", kDtd.string()});
+  Ok({"export", "xml", file_, "out.xml", "--rules", "rules.txt", "--work-num", "W",
+      "--display-title", "T", "--dtd-url", kDtd.string()});
   EXPECT_NE(Text("out.xml").find("<workNum>W</workNum>"), std::string::npos);
   EXPECT_NE(Text("out.xml").find("<SVTerm UID=\"_ANIMALS\">\r\n<label>ANIMALS</label>\r\n"
                                  "</SVTerm>\r\n</SrcVocab>"),

@@ -48,8 +48,9 @@ class HtmlExportTest : public ExportTest {
   }
   // The page out.htm of a one-page export with these entry lines.
   static std::string OnePage(const Strings& entries) {
-    Strings lines = {"<html>", "<head>", "<title>Thesaurus MAIN </title>", "<body>",
-                     "<h1>Thesaurus MAIN </h1>", "<hr>", "<hr>"};
+    Strings lines = {
+        "<html>", "<head>", "<title>Thesaurus MAIN </title>", "<body>", "<h1>Thesaurus MAIN </h1>",
+        "<hr>",   "<hr>"};
     lines.insert(lines.end(), entries.begin(), entries.end());
     lines.insert(lines.end(), {"<hr>", "<a href=\"out.htm\">Home</a>", "</body>", "</html>"});
     return CrLf(lines);
@@ -65,24 +66,40 @@ TEST_F(HtmlExportTest, WritesTheWorkedExample) {
   Main(*th);
   const THtmlResult result = Export(*th, Split(1));
   EXPECT_EQ(Files(), (Strings{"out.htm", "outA.htm", "outC.htm"}));
-  EXPECT_EQ(Text("outA.htm"),
-            CrLf({"<html>", "<head>", "<title>Thesaurus MAIN A</title>", "<body>",
-                  "<h1>Thesaurus MAIN A</h1>", "<hr>", "<a href=\"out.htm\">Home</a>", "<hr>",
-                  "<h2><a name=\"ANIMALS\">ANIMALS</a>", "</h2>", "<ul>", "<li>NT", "<ul>",
-                  "<li><a href=\"outC.htm#CATS\">CATS</a>", "</ul>", "</ul>",
-                  "<h2><a name=\"APES\">APES</a>", "</h2>", "<ul>", "</ul>", "<hr>",
-                  "<a href=\"out.htm\">Home</a>", "<a href=\"outC.htm\">Next</a>", "</body>",
-                  "</html>"}));
-  EXPECT_EQ(Text("outC.htm"),
-            CrLf({"<html>", "<head>", "<title>Thesaurus MAIN C</title>", "<body>",
-                  "<h1>Thesaurus MAIN C</h1>", "<hr>", "<a href=\"out.htm\">Home</a>",
-                  "<a href=\"outA.htm\">Previous</a>", "<hr>", "<h2><a name=\"CATS\">CATS</a>",
-                  "</h2>", "<ul>", "</ul>", "<hr>", "<a href=\"out.htm\">Home</a>", "</body>",
-                  "</html>"}));
+  EXPECT_EQ(Text("outA.htm"), CrLf({"<html>",
+                                    "<head>",
+                                    "<title>Thesaurus MAIN A</title>",
+                                    "<body>",
+                                    "<h1>Thesaurus MAIN A</h1>",
+                                    "<hr>",
+                                    "<a href=\"out.htm\">Home</a>",
+                                    "<hr>",
+                                    "<h2><a name=\"ANIMALS\">ANIMALS</a>",
+                                    "</h2>",
+                                    "<ul>",
+                                    "<li>NT",
+                                    "<ul>",
+                                    "<li><a href=\"outC.htm#CATS\">CATS</a>",
+                                    "</ul>",
+                                    "</ul>",
+                                    "<h2><a name=\"APES\">APES</a>",
+                                    "</h2>",
+                                    "<ul>",
+                                    "</ul>",
+                                    "<hr>",
+                                    "<a href=\"out.htm\">Home</a>",
+                                    "<a href=\"outC.htm\">Next</a>",
+                                    "</body>",
+                                    "</html>"}));
+  EXPECT_EQ(
+      Text("outC.htm"),
+      CrLf({"<html>", "<head>", "<title>Thesaurus MAIN C</title>", "<body>",
+            "<h1>Thesaurus MAIN C</h1>", "<hr>", "<a href=\"out.htm\">Home</a>",
+            "<a href=\"outA.htm\">Previous</a>", "<hr>", "<h2><a name=\"CATS\">CATS</a>", "</h2>",
+            "<ul>", "</ul>", "<hr>", "<a href=\"out.htm\">Home</a>", "</body>", "</html>"}));
   EXPECT_EQ(Text("out.htm"),
-            CrLf({"<html>", "<head>", "<title>Thesaurus MAIN Contents</title>", "</head>",
-                  "<body>", "<h1>Thesaurus MAIN Contents</h1>",
-                  "<br><a href=\"outA.htm\">ANIMALS - APES</a>",
+            CrLf({"<html>", "<head>", "<title>Thesaurus MAIN Contents</title>", "</head>", "<body>",
+                  "<h1>Thesaurus MAIN Contents</h1>", "<br><a href=\"outA.htm\">ANIMALS - APES</a>",
                   "<br><a href=\"outC.htm\">CATS - CATS</a>", "</body>", "</html>"}));
   EXPECT_EQ(result.FileToOpen, (dir_ / "out.htm").string());
   EXPECT_TRUE(result.Written);
@@ -97,12 +114,16 @@ TEST_F(HtmlExportTest, WritesEachCaseOfTheTemplates) {
     Strings Entries;  // of the one page out.htm
   } kCases[] = {
       {"n = 0: one page, no home link at its top, its end's home link to itself",
-       [](TThesaur& th, TPrintOptions&) { Link(th, {{"ANIMALS", 5, "CATS"}}); },
+       [](TThesaur& th, TPrintOptions&) {
+         Link(th, {{"ANIMALS", 5, "CATS"}});
+       },
        {"<h2><a name=\"ANIMALS\">ANIMALS</a>", "</h2>", "<ul>", "<li>NT", "<ul>",
         "<li><a href=\"out.htm#CATS\">CATS</a>", "</ul>", "</ul>", "<h2><a name=\"CATS\">CATS</a>",
         "</h2>", "<ul>", "</ul>"}},
       {"\"&\" and quotes become spaces in anchors and in the references that find them",
-       [](TThesaur& th, TPrintOptions&) { Link(th, {{"R&D \"LABS\"", 5, "A<B>"}}); },
+       [](TThesaur& th, TPrintOptions&) {
+         Link(th, {{"R&D \"LABS\"", 5, "A<B>"}});
+       },
        {"<h2><a name=\"A B \">A B </a>", "</h2>", "<ul>", "</ul>",
         "<h2><a name=\"R D  LABS \">R D  LABS </a>", "</h2>", "<ul>", "<li>NT", "<ul>",
         "<li><a href=\"out.htm#A B \">A B </a>", "</ul>", "</ul>"}},
@@ -155,20 +176,50 @@ TEST_F(HtmlExportTest, WritesEachCaseOfTheTemplates) {
          th.Levels = 2;
          th.Followed.Add(6);
        },
-       {"<h2><a name=\"B\">B</a>", "</h2>", "<ul>", "<li>NT", "<ul>",
-        "<li><a href=\"out.htm#C\">C</a>", "<ul>", "<li>RT", "<ul>",
-        "<li><a href=\"out.htm#D\">D</a>", "</ul>", "</ul>", "</ul>", "<li>RT",
-        "<ul>", "<li><a href=\"out.htm#D\">D</a>", "<ul>", "</ul>", "</ul>", "<li>NT", "<ul>",
-        "<li>E", "</ul>", "</ul>", "<h2><a name=\"C\">C</a>", "</h2>", "<ul>", "<li>RT", "<ul>",
-        "<li><a href=\"out.htm#D\">D</a>", "<ul>", "</ul>", "</ul>", "</ul>",
-        "<h2><a name=\"D\">D</a>", "</h2>", "<ul>", "</ul>"}},
+       {"<h2><a name=\"B\">B</a>",
+        "</h2>",
+        "<ul>",
+        "<li>NT",
+        "<ul>",
+        "<li><a href=\"out.htm#C\">C</a>",
+        "<ul>",
+        "<li>RT",
+        "<ul>",
+        "<li><a href=\"out.htm#D\">D</a>",
+        "</ul>",
+        "</ul>",
+        "</ul>",
+        "<li>RT",
+        "<ul>",
+        "<li><a href=\"out.htm#D\">D</a>",
+        "<ul>",
+        "</ul>",
+        "</ul>",
+        "<li>NT",
+        "<ul>",
+        "<li>E",
+        "</ul>",
+        "</ul>",
+        "<h2><a name=\"C\">C</a>",
+        "</h2>",
+        "<ul>",
+        "<li>RT",
+        "<ul>",
+        "<li><a href=\"out.htm#D\">D</a>",
+        "<ul>",
+        "</ul>",
+        "</ul>",
+        "</ul>",
+        "<h2><a name=\"D\">D</a>",
+        "</h2>",
+        "<ul>",
+        "</ul>"}},
       {"levels 0: headings only",
        [](TThesaur& th, TPrintOptions&) {
          Link(th, {{"ANIMALS", 5, "CATS"}});
          th.Levels = 0;
        },
-       {"<h2><a name=\"ANIMALS\">ANIMALS</a>", "</h2>", "<h2><a name=\"CATS\">CATS</a>",
-        "</h2>"}},
+       {"<h2><a name=\"ANIMALS\">ANIMALS</a>", "</h2>", "<h2><a name=\"CATS\">CATS</a>", "</h2>"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Case);
@@ -185,7 +236,10 @@ TEST_F(HtmlExportTest, WritesEachCaseOfTheTemplates) {
 
 TEST_F(HtmlExportTest, CutsTheBaseAndNamesPagesByPrefix) {
   auto th = OpenFixture();
-  for (const char* term : {"ANIMALS", "A", "3D FILMS", "\xC9" "COLE"}) th->AddTerm(term);
+  for (const char* term : {"ANIMALS", "A", "3D FILMS",
+                           "\xC9"
+                           "COLE"})
+    th->AddTerm(term);
   Main(*th);
   TPrintOptions options = Split(2, "thesaurus.htm");
   options.From = "";
@@ -198,7 +252,10 @@ TEST_F(HtmlExportTest, CutsTheBaseAndNamesPagesByPrefix) {
       << "the contents line is the prefix, then the first and last entries";
   EXPECT_EQ(PagePrefix("ANIMALS", 2), "AN");
   EXPECT_EQ(PagePrefix("A", 2), "A-");
-  EXPECT_EQ(PagePrefix("\xC9" "COLE", 2), "_C");
+  EXPECT_EQ(PagePrefix("\xC9"
+                       "COLE",
+                       2),
+            "_C");
   EXPECT_EQ(PagePrefix("ANIMALS", 0), "");
   EXPECT_EQ(PagePrefix("", 3), "---");
 }
@@ -221,11 +278,13 @@ TEST_F(HtmlExportTest, LinksToTheEntriesOfAnotherExportThroughItsTargetList) {
   Export(*th, second);
   EXPECT_EQ(Text("out.htm"),
             OnePage({"<h2><a name=\"ANIMALS\">ANIMALS</a>", "<a href=\"aA.htm#ANIMALS\">==&gt;</a>",
-                     "</h2>", "<ul>", "<li>NT", "<ul>", "<li><a href=\"out.htm#CATS\">CATS</a>" "<a href=\"CATS\">==&gt;</a>",
+                     "</h2>", "<ul>", "<li>NT", "<ul>",
+                     "<li><a href=\"out.htm#CATS\">CATS</a>"
+                     "<a href=\"CATS\">==&gt;</a>",
                      "<a href=\"aC.htm#CATS\">==&gt;</a>", "<a href=\"x.htm#CATS\">==&gt;</a>", "",
-                     "</ul>", "</ul>", "<h2><a name=\"CATS\">CATS</a>", "<a href=\"CATS\">==&gt;</a>",
-                     "<a href=\"aC.htm#CATS\">==&gt;</a>", "<a href=\"x.htm#CATS\">==&gt;</a>",
-                     "</h2>", "<ul>", "</ul>"}));
+                     "</ul>", "</ul>", "<h2><a name=\"CATS\">CATS</a>",
+                     "<a href=\"CATS\">==&gt;</a>", "<a href=\"aC.htm#CATS\">==&gt;</a>",
+                     "<a href=\"x.htm#CATS\">==&gt;</a>", "</h2>", "<ul>", "</ul>"}));
 }
 
 TEST_F(HtmlExportTest, ReportsWhatCannotBeWrittenAndKeepsTheRest) {
@@ -295,9 +354,10 @@ TEST_F(HtmlExportTest, EveryLinkReachesAPageAndAnchorOfARandomThesaurus) {
   const std::regex anchor("<a name=\"([^\"]*)\">"), link("<a href=\"([^\"#]*)#([^\"]*)\">");
   const auto collect = [](const std::string& text, const std::regex& re, int group) {
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re);
-         it != std::sregex_iterator(); ++it)
-      found.insert((*it)[group].str() + ((*it).size() > 2 && group == 1 ? "#" + (*it)[2].str() : ""));
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
+      found.insert((*it)[group].str() +
+                   ((*it).size() > 2 && group == 1 ? "#" + (*it)[2].str() : ""));
     return found;
   };
   std::map<std::string, std::set<std::string>> anchors;

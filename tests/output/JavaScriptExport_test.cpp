@@ -29,10 +29,10 @@ TEST_F(JavaScriptExportTest, WritesTheWorkedExample) {
     th->SetMnemonic(static_cast<int16_t>(linktype), kMnemonics[linktype - 1]);
   Record(*th, "ANIMALS", {{5, "CATS"}, {1, "Living things"}});
   Record(*th, "CATS", {{4, "ANIMALS"}});
-  EXPECT_EQ(Export(*th), CrLf({"var mnemonics = new Array(\"\",", "\"SN\",", "\"USE\",",
-                               "\"UF\",", "\"BT\",", "\"NT\",", "\"RT\")",
-                               "var terms = new Array(\"ANIMALS\",", "\"CATS\")",
-                               "var links = new Array(\"$5#1$1#Living things\",", "\"$4#0\")"}));
+  EXPECT_EQ(Export(*th),
+            CrLf({"var mnemonics = new Array(\"\",", "\"SN\",", "\"USE\",", "\"UF\",", "\"BT\",",
+                  "\"NT\",", "\"RT\")", "var terms = new Array(\"ANIMALS\",", "\"CATS\")",
+                  "var links = new Array(\"$5#1$1#Living things\",", "\"$4#0\")"}));
   // The progress window from the first letters, A then C, under the busy cursor.
   EXPECT_EQ(prompter_.Calls, (Strings{"progress show 27", "busy on", "progress 1", "progress 3",
                                       "busy off", "progress hide"}));
@@ -45,7 +45,8 @@ TEST_F(JavaScriptExportTest, WritesEachEdgeCase) {
     std::function<void(TThesaur&)> Make;
     Strings Lines;
   } kCases[] = {
-      {"no linktypes, no terms: three empty arrays", [](TThesaur&) {},
+      {"no linktypes, no terms: three empty arrays",
+       [](TThesaur&) {},
        {"var mnemonics = new Array()", "var terms = new Array()", "var links = new Array()"}},
       {"numbers without a mnemonic are empty; the first entry of a number counts; one below 1 "
        "is passed over",

@@ -73,10 +73,13 @@ TEST_F(XmlExportTest, WritesEachCaseOfTheRules) {
     std::function<void(TThesaur&)> Make;
     Strings Terms;
   } kCases[] = {
-      {"markup in a note as _, a quote kept in the label but _ in the UID", kDefaultXmlRules,
-       [](TThesaur& th) { Record(th, "SAY \"HI\"", {{1, "<b>bold</b> & more"}}); },
-       {"<SVTerm UID=\"_SAY__HI_\">", "<label>SAY \"HI\"</label>", "<note>_b_bold_/b_ _ more</note>",
-        "</SVTerm>"}},
+      {"markup in a note as _, a quote kept in the label but _ in the UID",
+       kDefaultXmlRules,
+       [](TThesaur& th) {
+         Record(th, "SAY \"HI\"", {{1, "<b>bold</b> & more"}});
+       },
+       {"<SVTerm UID=\"_SAY__HI_\">", "<label>SAY \"HI\"</label>",
+        "<note>_b_bold_/b_ _ more</note>", "</SVTerm>"}},
       {"a keyword entry's final 0 byte as _ in label and UID; digits and Z-headings",
        kDefaultXmlRules,
        [](TThesaur& th) {
@@ -101,8 +104,11 @@ TEST_F(XmlExportTest, WritesEachCaseOfTheRules) {
          Record(th, "B", {{4, "A"}});
        },
        {"<SVTerm UID=\"_B\">", "<label>B</label>", "</SVTerm>"}},
-      {"cp1252 as the UTF-8 declared", kDefaultXmlRules,
-       [](TThesaur& th) { Record(th, "CAF\xC9", {{1, "\x80 5"}, {5, "NA\xCFVE"}}); },
+      {"cp1252 as the UTF-8 declared",
+       kDefaultXmlRules,
+       [](TThesaur& th) {
+         Record(th, "CAF\xC9", {{1, "\x80 5"}, {5, "NA\xCFVE"}});
+       },
        {"<SVTerm UID=\"_CAF_\">", "<label>CAF\xC3\x89</label>", "<note>\xE2\x82\xAC 5</note>",
         "<child UREF=\"_NA_VE\"/>", "</SVTerm>"}},
   };
@@ -164,7 +170,7 @@ TEST_F(XmlExportTest, WritesARandomThesaurusAsTheModelSays) {
   }
   for (const auto& [term, links] : model) Record(*th, term, links);
 
-  const std::map<int, std::string> kind = {{1, "note"}, {3, "syn"},         {4, "parent"},
+  const std::map<int, std::string> kind = {{1, "note"},  {3, "syn"},         {4, "parent"},
                                            {5, "child"}, {6, "relatedTerm"}, {8, "syn"}};
   Strings terms;
   for (const auto& [term, links] : model) {

@@ -142,7 +142,8 @@ TEST_F(ExportFormsTest, HtmlOpensTheFirstPageOnlyWhenThisRunWroteIt) {
   main_.PrintOptions().Pathname = Path("web.htm");
   main_.PrintOptions().Split = 1;
   Trigger("HTML1");
-  EXPECT_EQ(urls.Opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(Path("web.htm")))});
+  EXPECT_EQ(urls.Opened,
+            std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(Path("web.htm")))});
   EXPECT_TRUE(fs::exists(Path("webA.htm")));
   EXPECT_TRUE(fs::exists(Path("webC.htm")));
 
@@ -164,8 +165,9 @@ TEST_F(ExportFormsTest, JavaScriptAsksForItsFileThenWritesIt) {
       auto* dialog = qobject_cast<QFileDialog*>(&modal);
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save thesaurus as JavaScript file"));
-      EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("JavaScript/JScript files (*.js)"),
-                                                    QStringLiteral("All files (*)")}));
+      EXPECT_EQ(dialog->nameFilters(),
+                (QStringList{QStringLiteral("JavaScript/JScript files (*.js)"),
+                             QStringLiteral("All files (*)")}));
       if (path.empty()) return dialog->reject();
       if (QWidget* typing = dialog->focusWidget()) typing->clearFocus();
       dialog->selectFile(QString::fromStdString(path));

@@ -61,9 +61,8 @@ void TTheXMLForm::showEvent(QShowEvent* event) {
     WorkNumEdit->setText(shown);
     DisplayTitleEdit->setText(shown);
     const std::string folder = std::filesystem::path(file).parent_path().string();
-    PathnameEdit->setText(
-        QFile::decodeName((folder.empty() ? name : folder + "/" + name).c_str()) +
-        QStringLiteral(".xml"));
+    PathnameEdit->setText(QFile::decodeName((folder.empty() ? name : folder + "/" + name).c_str()) +
+                          QStringLiteral(".xml"));
   }
   QDialog::showEvent(event);
 }
