@@ -1,6 +1,7 @@
 // Tests of `ravo export html`, `ravo export js` and `ravo export xml`, run as the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/SizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace ravo::testing {
@@ -106,6 +108,39 @@ TEST_F(ExportCommands, RefusesWhatCannotBeDone) {
   }
   EXPECT_TRUE(fs::is_empty(dir_ / "web"));
   EXPECT_FALSE(fs::exists(dir_ / "x.xml"));
+}
+
+// A disk that fills up: the error, status 1, the old output as it was and no temporary file.
+TEST_F(ExportCommands, AFailedWriteLeavesTheOldOutputAsItWas) {
+  fs::create_directory(dir_ / "web");
+  const auto files = [this](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / folder))
+      if (entry.path().filename().string().rfind(".limited-", 0) != 0)
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const struct {
+    Args Line;
+    std::string Out;
+    std::string Err;  // the first bytes of it, which the limit lets through
+  } kCases[] = {
+      {{"export", "js", file_, "out.js"}, "out.js", "ravo: out.js: File too large\n"},
+      {{"export", "xml", file_, "out.xml"}, "out.xml", "ravo: out.xml: File too large\n"},
+      {{"export", "html", file_, "web"}, "web/out.htm", "ravo: " + Path("web/out")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Line[1]);
+    WriteFileBytes(Path(c.Out), FromString("old"));
+    const std::string folder = fs::path(c.Out).parent_path().string();
+    const std::vector<std::string> before = files(folder);
+    const TRun run = RunProgramWithFileSizeLimit(RAVO_BIN, c.Line, dir_, 100);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err);
+    EXPECT_EQ(ReadFileBytes(Path(c.Out)), FromString("old"));
+    EXPECT_EQ(files(folder), before) << "no temporary file is left";
+  }
 }
 
 TEST_F(ExportCommands, JsWritesTheArrays) {
