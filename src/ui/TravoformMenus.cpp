@@ -106,7 +106,7 @@ void Travoform::BuildMainMenu() {
   });
   AddItem(file, "RTFPreview", "&RTF preview", none, A::Open);
   AddItem(file, "Summary1", "Summary", none, A::Open);
-  AddItem(file, "HTML1", "&HTML", none, A::Open, [this] { HtmlCommand(*this); });
+  AddItem(file, "HTML1", "&HTML", none, A::Open, [this] { OpenHtmlInBrowser(*this); });
   AddItem(file, "Print", "&Print...", none, A::Open);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));

@@ -22,7 +22,7 @@ TThesaur& OpenOf(const Travoform& form) {
 
 }  // namespace
 
-void HtmlCommand(Travoform& form) {
+void OpenHtmlInBrowser(Travoform& form) {
   const THtmlResult result = ExportHtml(OpenOf(form), form.PrintOptions(), form.Prompter());
   // An older export's first page is not shown for this one.
   if (result.Written) ShowHelpPage(form.Prompter(), result.FileToOpen);
