@@ -27,9 +27,12 @@
 #include "ui/graphics/TGraDisForm.h"
 #include "ui/graphics/TGraOptForm.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TTheOptForm.h"
 #include "ui/output/TThePreForm.h"
+#include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/TTheXMLForm.h"
 
 namespace {
 
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   Travoform ravoform(windows, prompter, wordLists);
   windows.ravoform = &ravoform;
   auto ancForm = Create(windows.AncForm, wordLists, &ravoform);
+  auto optForm = Create(windows.TheOptForm, ravoform, &ravoform);
   auto preForm = Create(windows.ThePreForm, ravoform, &ravoform);
   auto thelinform = Create(windows.thelinform, ravoform, &ravoform);
   auto clipForm = Create(windows.TheClipForm, ravoform, &ravoform);
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
   auto ltpForm = Create(windows.TheLtpForm, ravoform, &ravoform);
   auto expForm = Create(windows.TheExpForm, ravoform, &ravoform);
   auto incForm = Create(windows.TheIncForm, ravoform, &ravoform);
+  auto repForm = Create(windows.TheRepForm, ravoform, &ravoform);
   auto graOptForm = Create(windows.GraOptForm, &ravoform);
   auto graDisForm = Create(windows.GraDisForm, ravoform, graOptForm->Options(), &ravoform);
   auto ascForm = Create(windows.TheAscForm, ravoform, &ravoform);
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
   prompter.SetProgressWindow(proForm.get());
   auto idbForm = Create(windows.IDBForm, &ravoform);
   auto txtForm = Create(windows.TheTxtForm, ravoform, &ravoform);
+  auto xmlForm = Create(windows.TheXMLForm, ravoform, &ravoform);
   auto idbNewForm = Create(windows.IDBNewForm, prompter, &ravoform);
   auto chkForm = Create(windows.TheChkForm, ravoform, &ravoform);
   auto skoForm = Create(windows.TheSkoForm, ravoform, &ravoform);

@@ -42,46 +42,37 @@ void WriteAll(const std::string& path, int fd, std::string_view bytes) {
   }
 }
 
-// Removes the temporary file unless it was renamed into place.
-class TTemporaryFile {
- public:
-  explicit TTemporaryFile(const std::string& path) : path_(path) {
-    fd_ = CreateTemporary(path, temporary_);
-    if (fd_ < 0) Fail(path, errno);
-  }
-  ~TTemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(temporary_.c_str());
-  }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-
-  int Descriptor() const { return fd_; }
-  // Makes the written file complete on disk and puts it in place of `path`.
-  void Commit() {
-    struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
-      Fail(path_, errno);
-    if (::fsync(fd_) != 0) Fail(path_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(path_, errno);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(path_, errno);
-    renamed_ = true;
-  }
-
- private:
-  const std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  bool renamed_ = false;
-};
-
 }  // namespace
 
+TReplacementFile::TReplacementFile(const std::string& path) : path_(path) {
+  fd_ = CreateTemporary(path, temporary_);
+  if (fd_ < 0) Fail(path, errno);
+}
+
+TReplacementFile::~TReplacementFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!renamed_) ::unlink(temporary_.c_str());
+}
+
+void TReplacementFile::Write(std::string_view bytes) {
+  WriteAll(path_, fd_, bytes);
+}
+
+void TReplacementFile::Commit() {
+  struct stat old {};
+  if (::stat(path_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
+    Fail(path_, errno);
+  if (::fsync(fd_) != 0) Fail(path_, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(path_, errno);
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(path_, errno);
+  renamed_ = true;
+}
+
 void ReplaceFile(const std::string& path, const std::function<void(const TByteSink&)>& produce) {
-  TTemporaryFile file(path);
-  produce([&](std::string_view bytes) { WriteAll(path, file.Descriptor(), bytes); });
+  TReplacementFile file(path);
+  produce([&](std::string_view bytes) { file.Write(bytes); });
   file.Commit();
 }
 

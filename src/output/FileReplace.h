@@ -20,4 +20,26 @@ void ReplaceFile(const std::string& path, const std::function<void(const TByteSi
 // The same for bytes at hand.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
+// The same written piece by piece, for outputs that keep several files open at once: the
+// temporary file is created on construction (EInOutError when it cannot be), Write appends to it,
+// Commit puts it in place of `path`; destroyed uncommitted, it is removed and `path` stays as it
+// was.
+class TReplacementFile {
+ public:
+  explicit TReplacementFile(const std::string& path);
+  ~TReplacementFile();
+  TReplacementFile(const TReplacementFile&) = delete;
+  TReplacementFile& operator=(const TReplacementFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Makes the written file complete on disk and renames it into place.
+  void Commit();
+
+ private:
+  const std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
 }  // namespace ravo

@@ -6,6 +6,7 @@ namespace ravo {
 
 class Travoform;
 class TAncForm;
+class TTheOptForm;
 class Tthelinform;
 class TTheClipForm;
 class TTheTermForm;
@@ -16,6 +17,7 @@ class TTheIncForm;
 class TGraOptForm;
 class TGraDisForm;
 class TTheSpeForm;
+class TTheRepForm;
 class TTheTraForm;
 class TTheProForm;
 class TIDBForm;
@@ -25,12 +27,14 @@ class TTheAscForm;
 class TTheChkForm;
 class TTheSkoForm;
 class TThePreForm;
+class TTheXMLForm;
 
 // Pointers are set by the start-up as each window is created (later windows join the list in
 // their place of the creation order); none is owned here. A window not yet created is null.
 struct TRavoWindows {
   Travoform* ravoform = nullptr;          // 1, the main window
   TAncForm* AncForm = nullptr;            // 2
+  TTheOptForm* TheOptForm = nullptr;      // 3
   TThePreForm* ThePreForm = nullptr;      // 4
   Tthelinform* thelinform = nullptr;      // 5
   TTheClipForm* TheClipForm = nullptr;    // 6
@@ -39,6 +43,7 @@ struct TRavoWindows {
   TTheLtpForm* TheLtpForm = nullptr;      // 9
   TTheExpForm* TheExpForm = nullptr;      // 10
   TTheIncForm* TheIncForm = nullptr;      // 11
+  TTheRepForm* TheRepForm = nullptr;      // 12
   TGraOptForm* GraOptForm = nullptr;      // 13
   TGraDisForm* GraDisForm = nullptr;      // 14
   TTheAscForm* TheAscForm = nullptr;      // 15
@@ -47,6 +52,7 @@ struct TRavoWindows {
   TTheProForm* TheProForm = nullptr;      // 18
   TIDBForm* IDBForm = nullptr;            // 19
   TTheTxtForm* TheTxtForm = nullptr;      // 20
+  TTheXMLForm* TheXMLForm = nullptr;      // 21
   TIDBNewForm* IDBNewForm = nullptr;      // 22
   TTheChkForm* TheChkForm = nullptr;      // the consistency report, after the others
   TTheSkoForm* TheSkoForm = nullptr;      // the SKOS export

@@ -29,11 +29,15 @@
 #include "ui/analysis/TTheExpForm.h"
 #include "ui/analysis/TTheSpeForm.h"
 #include "ui/graphics/GraphicCommands.h"
+#include "ui/output/ExportCommands.h"
 #include "ui/output/ImportCommands.h"
 #include "ui/output/TTheAscForm.h"
+#include "ui/output/TTheOptForm.h"
 #include "ui/output/TThePreForm.h"
+#include "ui/output/TTheRepForm.h"
 #include "ui/output/TTheSkoForm.h"
 #include "ui/output/TTheTxtForm.h"
+#include "ui/output/TTheXMLForm.h"
 #include "ui/output/ThesaurusPrinting.h"
 
 namespace ravo {
@@ -103,21 +107,26 @@ void Travoform::BuildMainMenu() {
           [this] { LoadSettingsCommand(*this); });
   AddItem(file, "Pack1", "Pack", none, A::Writable, [this] { Pack1Click(); });
   AddItem(file, "SaveAs1", "Save &As...", none, A::Open, [this] { SaveAsCommand(*this); });
-  AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open);
-  AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open);
+  AddItem(file, "ExporttoXML1", "Export to XML...", none, A::Open, [this] {
+    if (windows_.TheXMLForm) windows_.TheXMLForm->Execute();
+  });
+  AddItem(file, "ExporttoJavaScript1", "Export to JavaScript...", none, A::Open,
+          [this] { JavaScriptCommand(*this); });
   QMenu* exports = AddSubmenu(file, "Export1", "Export", A::Open);
   AddItem(exports, "SKOSexport1", "SKOS...", none, A::Open, [this] {
     if (windows_.TheSkoForm) windows_.TheSkoForm->Execute();
   });
   file->addSeparator();
-  AddItem(file, "Printoptions1", "Print options", none, A::Open);
+  AddItem(file, "Printoptions1", "Print options", none, A::Open, [this] {
+    if (windows_.TheOptForm) windows_.TheOptForm->exec();
+  });
   AddItem(file, "RTFPreview", "&RTF preview", none, A::Open, [this] {
     if (windows_.ThePreForm) windows_.ThePreForm->ShowDisplay();
   });
   AddItem(file, "Summary1", "Summary", none, A::Open, [this] {
     if (windows_.ThePreForm) windows_.ThePreForm->ShowSummary();
   });
-  AddItem(file, "HTML1", "&HTML", none, A::Open);
+  AddItem(file, "HTML1", "&HTML", none, A::Open, [this] { OpenHtmlInBrowser(*this); });
   AddItem(file, "Print", "&Print...", none, A::Open, [this] { PrintCommand(*this); });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -228,7 +237,9 @@ void Travoform::BuildMainMenu() {
   AddItem(other, "Structuretransformations1", "Structure transformations", none, A::Open, [this] {
     if (windows_.TheTraForm) windows_.TheTraForm->exec();
   });
-  AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open);
+  AddItem(other, "Reportformat1", "&Report format", Ctrl(Qt::Key_R), A::Open, [this] {
+    if (windows_.TheRepForm) windows_.TheRepForm->exec();
+  });
   other->addSeparator();
   AddItem(other, "Graphicoptions1", "&Graphic options", none, A::Open,
           [this] { ShowGraphicOptions(*this); });

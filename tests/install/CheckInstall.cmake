@@ -53,7 +53,7 @@ endif()
 set(shared "${PREFIX}/share")
 foreach(file bin/ravo bin/ravo32
              share/ravo32/template.the share/ravo32/ravo32.htm
-             share/ravo32/stoplist.txt share/ravo32/suffixes.txt
+             share/ravo32/stoplist.txt share/ravo32/suffixes.txt share/ravo32/vocload.dtd
              share/applications/ravo32.desktop
              share/icons/hicolor/scalable/apps/ravo32.svg
              share/mime/packages/ravo32-thesaurus.xml)

@@ -39,6 +39,9 @@
 #include "ui/Tthelinform.h"
 #include "ui/WidgetText.h"
 #include "ui/analysis/TMisspeltWordDialog.h"
+#include "ui/output/TTheOptForm.h"
+#include "ui/output/TTheRepForm.h"
+#include "ui/output/TTheXMLForm.h"
 
 namespace ravo {
 namespace {
@@ -269,6 +272,10 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
       th.AddIncompatible(2, 255);
       th.TransformRules = {{1, 1, 2, 3}, {3, 5, 6, 255}};
       th.SaveTransformRules();
+      th.FormatName = "NARROWER AND RELATED TERMS";
+      for (const int16_t linktype : {2, 3, 255}) th.Followed.Add(linktype);
+      th.Excluders.Add(5);
+      th.SaveReportFormat();
     });
 
     main_ = std::make_unique<Travoform>(windows_, prompter_, lists_);
@@ -282,6 +289,9 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     ltpForm_ = new TTheLtpForm(main, &main);
     incForm_ = new TTheIncForm(main, &main);
     traForm_ = new TTheTraForm(main, &main);
+    optForm_ = new TTheOptForm(main, &main);
+    repForm_ = new TTheRepForm(main, &main);
+    xmlForm_ = new TTheXMLForm(main, &main);
     proForm_ = new TTheProForm(&main);
     idbForm_ = new TIDBForm(&main);
     idbNewForm_ = new TIDBNewForm(prompter_, &main);
@@ -291,6 +301,7 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
     windows_.TheTermForm = termForm_;
 
     main.OpenThesaurus(SamplePath());
+    main.Thesaurus()->LoadReportFormat("NARROWER AND RELATED TERMS");
     main.SetCurrentLinktype(1);
     main.ShowHeading("PHYSICS");
     for (const char* term : {"ELECTROMAGNETISM", "NATURAL PHILOSOPHY"}) clipForm_->ClipTerm(term);
@@ -324,6 +335,9 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
         {"TheLtpForm", ltpForm_, {}, {ltpForm_->ArrowStyleListBox}},
         {"TheIncForm", incForm_, {}, {incForm_->DrawGrid1}},
         {"TheTraForm", traForm_, {}, {traForm_->DrawGrid1}},
+        {"TheOptForm", optForm_, {}, {}},
+        {"TheRepForm", repForm_, {}, {}},
+        {"TheXMLForm", xmlForm_, {}, {xmlForm_->RulesMemo}},
         {"TheProForm", proForm_, {}, {}},
         {"IDBForm", idbForm_, {}, {idbForm_->OutputRichEdit}},
         {"IDBNewForm", idbNewForm_, {}, {idbNewForm_->OutputRichEdit}},
@@ -349,6 +363,9 @@ class LayoutsTest : public TWindowTest, public ::testing::WithParamInterface<dou
   TTheLtpForm* ltpForm_ = nullptr;
   TTheIncForm* incForm_ = nullptr;
   TTheTraForm* traForm_ = nullptr;
+  TTheOptForm* optForm_ = nullptr;
+  TTheRepForm* repForm_ = nullptr;
+  TTheXMLForm* xmlForm_ = nullptr;
   TTheProForm* proForm_ = nullptr;
   TIDBForm* idbForm_ = nullptr;
   TIDBNewForm* idbNewForm_ = nullptr;
