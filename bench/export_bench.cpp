@@ -1,5 +1,6 @@
 // export_bench: the JavaScript, XML and HTML exports of large thesauri, each against SQLite doing
-// the same walk over the same terms and links and writing the same text with stdio.
+// the same walk over the same terms and links and writing the same text with stdio; and the
+// ASCII export and import against SQLite on the same lines.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AsciiExchangeBench.h"
 #include "BenchReporter.h"
 #include "BenchScratch.h"
 #include "SharedData.h"
@@ -592,10 +594,12 @@ bool PrintExportTargets(const TBestRunReporter& reporter) {
 
 void RegisterAll() {
   RegisterExportBenchmarks();
+  RegisterAsciiBenchmarks();
 }
 
 bool PrintTargets(const TBestRunReporter& reporter) {
   bool hold = PrintExportTargets(reporter);
+  hold = PrintAsciiTargets(reporter) && hold;
   std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
