@@ -169,8 +169,9 @@ void TThesaur::PutLink(int16_t linktype, const std::string& fromTerm, const std:
 
 bool TThesaur::IsKeywordEntry(std::string_view key, const TStringPairList& links) const {
   return KeywordLinktype != 0 && !key.empty() && key.back() == KeywordSuffix &&
-         std::all_of(links.begin(), links.end(),
-                     [this](const TStringPair& link) { return link.Pair.First == KeywordLinktype; });
+         std::all_of(links.begin(), links.end(), [this](const TStringPair& link) {
+           return link.Pair.First == KeywordLinktype;
+         });
 }
 
 std::vector<std::string> TThesaur::KeywordEntryKeys(const std::string& term) const {
