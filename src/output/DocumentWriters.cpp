@@ -16,12 +16,16 @@ constexpr std::string_view kRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
     "\\viewkind4\\uc1\\f0\\fs16 ";
 
-// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh. Eight bytes each, so
-// that the writer copies them without a branch per kind (CR LF, the paragraph break, is the
-// writer's own).
+// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh; the CR of a CR LF
+// (the only line break a document holds) becomes \par and its LF nothing, as long as no group is
+// open and the tab stops stay. Eight bytes each, so that the writer copies them without a branch
+// per kind.
 struct TReplacement {
   std::array<char, 8> Bytes;
   uint8_t Length;
+  // 1 when the replacement begins with a backslash, which ends the control word of a tab
+  // before it as well as the space does.
+  uint8_t Escaped;
 };
 
 constexpr std::array<TReplacement, 256> kReplacements = [] {
@@ -31,13 +35,17 @@ constexpr std::array<TReplacement, 256> kReplacements = [] {
     TReplacement& r = replacements[byte];
     const char c = static_cast<char>(byte);
     if (c == '\t') {
-      r = {{'\\', 't', 'a', 'b', ' '}, 5};
+      r = {{'\\', 't', 'a', 'b', ' '}, 5, 1};
+    } else if (c == '\r') {
+      r = {{'\\', 'p', 'a', 'r', '\r', '\n'}, 6, 1};
+    } else if (c == '\n') {
+      r = {{}, 0, 0};
     } else if (c == '\\' || c == '{' || c == '}') {
-      r = {{'\\', c}, 2};
+      r = {{'\\', c}, 2, 1};
     } else if (byte >= 0x20 && byte < 0x80) {
-      r = {{c}, 1};
+      r = {{c}, 1, 0};
     } else {
-      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4};
+      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4, 1};
     }
   }
   return replacements;
@@ -61,7 +69,10 @@ class TRtfWriter {
         CloseGroup();
         style_ = styles[mark].Style;
       }
-      WriteText(text, at, end);
+      if (style_ == TRunStyle::Normal)
+        WriteNormalText(text, at, end);
+      else
+        WriteStyledText(text, at, end);
       at = end;
     }
     CloseGroup();
@@ -70,30 +81,81 @@ class TRtfWriter {
   }
 
  private:
-  static constexpr size_t kBufferSize = 1 << 20;
+  static constexpr size_t kBufferSize = 1 << 17;  // in the second-level cache, for the sink
   // The most that one byte of text turns into: a group opened and \tab.
   static constexpr size_t kMostPerByte = 16;
+  // The bytes of text WriteFromTable writes between two looks at the room left.
+  static constexpr size_t kStep = 16;
 
-  // Writes text[at, end) in the current style; a paragraph break inside it closes the style's
+  // Writes text[at, end) in normal style, where no group is open: byte by byte from the table
+  // (most of a display), but for the break before a paragraph whose tab stops change.
+  void WriteNormalText(std::string_view text, size_t at, size_t end) {
+    const auto& tabs = document_.TabMarks();
+    while (at < end) {
+      const size_t changes = tab_ < tabs.size() ? tabs[tab_].Start : std::string_view::npos;
+      const size_t stop = changes >= at + 2 && changes - 2 < end ? changes - 2 : end;
+      WriteFromTable(text.data() + at, stop - at);
+      at = stop;
+      if (at == end) return;
+      at += 2;  // the CR LF before the change
+      Put("\\par\r\n");
+      BeginParagraphs(at, false);
+    }
+  }
+
+  // Writes `size` bytes of text, in which every break is a \par, from the table: the same steps
+  // for every kind of byte, and the room in the buffer looked at every kStep bytes. A tab
+  // followed by another tab, a break or an escape leaves out the space after \tab, since a
+  // display is mostly runs of tabs. Through a local pointer, since stores through a char
+  // pointer would otherwise reload every member.
+  void WriteFromTable(const char* text, size_t size) {
+    char* out = buffer_.data() + used_;
+    const char* const limit = buffer_.data() + kBufferSize - kStep * TReplacement{}.Bytes.size();
+    char previous = 0;
+    const auto one = [&out, &previous](char byte) {
+      const TReplacement& replacement = kReplacements[static_cast<uint8_t>(byte)];
+      out -= replacement.Escaped & static_cast<uint8_t>(previous == '\t');
+      std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+      out += replacement.Length;
+      previous = byte;
+    };
+    const auto makeRoom = [&] {
+      if (out <= limit) [[likely]]
+        return;
+      used_ = static_cast<size_t>(out - buffer_.data());
+      Flush();
+      out = buffer_.data();
+      previous = 0;  // the space of a tab already handed on stays
+    };
+    size_t at = 0;
+    for (; at + kStep <= size; at += kStep) {
+      makeRoom();
+      for (size_t i = 0; i < kStep; ++i) one(text[at + i]);
+    }
+    makeRoom();
+    for (; at < size; ++at) one(text[at]);
+    used_ = static_cast<size_t>(out - buffer_.data());
+  }
+
+  // Writes text[at, end) in bold or underline; a paragraph break inside it closes the style's
   // group, and the next text opens it again. Byte by byte into the buffer through a local
-  // pointer (stores through a char pointer would otherwise reload every member): most pieces
-  // between tabs and breaks are a few bytes long.
-  void WriteText(std::string_view text, size_t at, size_t end) {
+  // pointer: these are the short runs of headings.
+  void WriteStyledText(std::string_view text, size_t at, size_t end) {
     char* out = buffer_.data() + used_;
     const char* const limit = buffer_.data() + kBufferSize - kMostPerByte;
-    bool grouped = open_ || style_ == TRunStyle::Normal;
+    bool grouped = open_;
     // Runs a member that writes through used_ between the local pointer's stores.
     const auto call = [&](auto&& member) {
       used_ = static_cast<size_t>(out - buffer_.data());
       member();
       out = buffer_.data() + used_;
-      grouped = open_ || style_ == TRunStyle::Normal;
+      grouped = open_;
     };
     for (size_t i = at; i < end; ++i) {
       if (out > limit) [[unlikely]]
         call([this] { Flush(); });
       const auto byte = static_cast<uint8_t>(text[i]);
-      if (byte == '\r') [[unlikely]] {  // always the start of a CR LF
+      if (byte == '\r') {  // always the start of a CR LF
         ++i;
         call([this, i] {
           CloseGroup();
@@ -102,8 +164,7 @@ class TRtfWriter {
         });
         continue;
       }
-      if (!grouped) [[unlikely]]
-        call([this] { OpenGroup(); });
+      if (!grouped) call([this] { OpenGroup(); });
       const TReplacement& replacement = kReplacements[byte];
       std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
       out += replacement.Length;
