@@ -2,9 +2,14 @@
 #include "output/DocumentWriters.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/CodePage1252.h"
 
@@ -51,6 +56,27 @@ constexpr std::array<TReplacement, 256> kReplacements = [] {
   return replacements;
 }();
 
+#if defined(__SSE2__)
+// The bytes of text looked at together.
+constexpr size_t kStep = 16;
+
+// Bit i set when byte i of `bytes` is not written as itself.
+uint32_t SpecialBytes(__m128i bytes) {
+  const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // Compared as signed bytes, those from 0x80 are below 0x20 as well.
+  const __m128i special =
+      _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), is('\\')),
+                   _mm_or_si128(is('{'), is('}')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(special));
+}
+#else
+constexpr size_t kStep = 16;
+#endif
+
+constexpr bool IsPlain(uint8_t byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '\\' && byte != '{' && byte != '}';
+}
+
 // Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
 // tens of megabytes, which are never held twice.
 class TRtfWriter {
@@ -84,8 +110,9 @@ class TRtfWriter {
   static constexpr size_t kBufferSize = 1 << 17;  // in the second-level cache, for the sink
   // The most that one byte of text turns into: a group opened and \tab.
   static constexpr size_t kMostPerByte = 16;
-  // The bytes of text WriteFromTable writes between two looks at the room left.
-  static constexpr size_t kStep = 16;
+  // The most that one step of WriteFromTable stores: kStep replacements of up to six bytes, and
+  // a last copy of kStep bytes.
+  static constexpr size_t kMostPerStep = 6 * kStep + kStep;
 
   // Writes text[at, end) in normal style, where no group is open: byte by byte from the table
   // (most of a display), but for the break before a paragraph whose tab stops change.
@@ -103,37 +130,63 @@ class TRtfWriter {
     }
   }
 
-  // Writes `size` bytes of text, in which every break is a \par, from the table: the same steps
-  // for every kind of byte, and the room in the buffer looked at every kStep bytes. A tab
-  // followed by another tab, a break or an escape leaves out the space after \tab, since a
-  // display is mostly runs of tabs. Through a local pointer, since stores through a char
-  // pointer would otherwise reload every member.
+  // Writes `size` bytes of text, in which every break is a \par. A tab followed by another tab,
+  // a break or an escape leaves out the space after \tab, since a display is mostly runs of
+  // tabs. Through a local pointer, since stores through a char pointer would otherwise reload
+  // every member.
   void WriteFromTable(const char* text, size_t size) {
     char* out = buffer_.data() + used_;
-    const char* const limit = buffer_.data() + kBufferSize - kStep * TReplacement{}.Bytes.size();
-    char previous = 0;
-    const auto one = [&out, &previous](char byte) {
-      const TReplacement& replacement = kReplacements[static_cast<uint8_t>(byte)];
+    const char* const limit = buffer_.data() + kBufferSize - kMostPerStep;
+    char previous = 0;  // of the bytes written one by one
+    // The space after a tab written last stays in the buffer, since it may yet be taken back.
+    const auto makeRoom = [&](bool afterTab) {
+      if (out <= limit) [[likely]]
+        return;
+      const size_t kept = afterTab ? 1 : 0;
+      used_ = static_cast<size_t>(out - buffer_.data()) - kept;
+      Flush();
+      if (afterTab) buffer_[0] = ' ';
+      out = buffer_.data() + kept;
+    };
+    size_t at = 0;
+#if defined(__SSE2__)
+    // kStep bytes looked at together while a copy of kStep bytes from any of them stays inside
+    // the text: each byte that is not plain is found by its bit and replaced from the table, and
+    // the plain stretch before it copied at once. No branch but the one per such byte.
+    size_t tabEnd = std::string_view::npos;  // just after the last tab whose space may go back
+    while (at + 2 * kStep <= size) {
+      makeRoom(tabEnd == at);
+      uint32_t special = SpecialBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)));
+      size_t from = at;
+      while (special != 0) {
+        const size_t position = at + static_cast<size_t>(std::countr_zero(special));
+        special &= special - 1;
+        std::memcpy(out, text + from, kStep);
+        out += position - from;
+        const auto byte = static_cast<uint8_t>(text[position]);
+        const TReplacement& replacement = kReplacements[byte];
+        out -= replacement.Escaped & static_cast<uint8_t>(tabEnd == position);
+        std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+        out += replacement.Length;
+        tabEnd = byte == '\t' ? position + 1 : tabEnd;
+        from = position + 1;
+      }
+      std::memcpy(out, text + from, kStep);
+      out += at + kStep - from;
+      at += kStep;
+    }
+    if (tabEnd == at) previous = '\t';
+#endif
+    // The rest byte by byte from the table: a space after a tab is taken back before a
+    // replacement that begins with a backslash.
+    for (; at < size; ++at) {
+      makeRoom(previous == '\t');
+      const TReplacement& replacement = kReplacements[static_cast<uint8_t>(text[at])];
       out -= replacement.Escaped & static_cast<uint8_t>(previous == '\t');
       std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
       out += replacement.Length;
-      previous = byte;
-    };
-    const auto makeRoom = [&] {
-      if (out <= limit) [[likely]]
-        return;
-      used_ = static_cast<size_t>(out - buffer_.data());
-      Flush();
-      out = buffer_.data();
-      previous = 0;  // the space of a tab already handed on stays
-    };
-    size_t at = 0;
-    for (; at + kStep <= size; at += kStep) {
-      makeRoom();
-      for (size_t i = 0; i < kStep; ++i) one(text[at + i]);
+      previous = text[at];
     }
-    makeRoom();
-    for (; at < size; ++at) one(text[at]);
     used_ = static_cast<size_t>(out - buffer_.data());
   }
 

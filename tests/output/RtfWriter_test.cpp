@@ -30,30 +30,38 @@ TEST(RtfWriter, ATabBeforeABackslashEndsWithoutItsSpace) {
   }
 }
 
-// Far more than the writer holds at once, so that every kind of byte meets a full buffer.
-TEST(RtfWriter, LargeDocumentsComeBackWhole) {
-  for (uint64_t seed = 1; seed <= 3; ++seed) {
-    std::mt19937_64 random(seed);
-    TRichDocument document;
-    document.SetTabStops({0, 15, 30});
-    while (document.Text().size() < 1500000) {
-      const uint64_t kind = random() % 20;
-      if (kind == 0) {
-        document.SetStyle(static_cast<TRunStyle>(random() % 3));
-      } else if (kind == 1) {
-        document.SetTabStops({static_cast<int>(random() % 4 * 15)});
-      } else {
-        std::string line(random() % 5, '\t');
-        for (uint64_t n = random() % 12; n > 0; --n) {
-          const uint64_t pick = random() % 16;
-          line += pick == 0   ? static_cast<char>(0x80 + random() % 128)
-                  : pick == 1 ? "\\{}"[random() % 3]
-                  : pick < 4  ? '\t'
-                              : static_cast<char>('A' + random() % 26);
-        }
-        document.Append(line + (random() % 4 == 0 ? "" : "\r\n"));
+// A document of lines of tabs, letters, escapes and bytes from 0x80, far more than the writer
+// holds at once, so that every kind of byte meets a full buffer; `styled` adds changes of style
+// and of tab stops.
+TRichDocument LargeDocument(uint64_t seed, bool styled) {
+  std::mt19937_64 random(seed);
+  TRichDocument document;
+  document.SetTabStops({0, 15, 30});
+  while (document.Text().size() < 1500000) {
+    const uint64_t kind = random() % 20;
+    if (kind == 0 && styled) {
+      document.SetStyle(static_cast<TRunStyle>(random() % 3));
+    } else if (kind == 1 && styled) {
+      document.SetTabStops({static_cast<int>(random() % 4 * 15)});
+    } else {
+      std::string line(random() % 5, '\t');
+      for (uint64_t n = random() % 12; n > 0; --n) {
+        const uint64_t pick = random() % 16;
+        line += pick == 0   ? static_cast<char>(0x80 + random() % 128)
+                : pick == 1 ? "\\{}"[random() % 3]
+                : pick < 4  ? '\t'
+                            : static_cast<char>('A' + random() % 26);
       }
+      document.Append(line + (random() % 4 == 0 ? "" : "\r\n"));
     }
+  }
+  return document;
+}
+
+TEST(RtfWriter, LargeDocumentsComeBackWhole) {
+  for (uint64_t seed = 1; seed <= 4; ++seed) {
+    const bool styled = seed % 2 == 1;
+    const TRichDocument document = LargeDocument(seed, styled);
     std::string pieces;
     size_t count = 0;
     WriteRtf(document, [&](std::string_view bytes) {
@@ -63,6 +71,11 @@ TEST(RtfWriter, LargeDocumentsComeBackWhole) {
     EXPECT_GT(count, 4u) << seed;
     EXPECT_EQ(pieces, RtfText(document)) << seed;
     EXPECT_TRUE(ReadRtf(pieces) == document) << seed;
+    // In normal text, where the buffer was handed on makes no difference: no tab keeps its
+    // space before a backslash.
+    if (!styled) {
+      EXPECT_EQ(pieces.find("\\tab \\"), std::string::npos) << seed;
+    }
   }
 }
 
