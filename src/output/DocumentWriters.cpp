@@ -56,10 +56,10 @@ constexpr std::array<TReplacement, 256> kReplacements = [] {
   return replacements;
 }();
 
-#if defined(__SSE2__)
 // The bytes of text looked at together.
 constexpr size_t kStep = 16;
 
+#if defined(__SSE2__)
 // Bit i set when byte i of `bytes` is not written as itself.
 uint32_t SpecialBytes(__m128i bytes) {
   const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
@@ -69,13 +69,7 @@ uint32_t SpecialBytes(__m128i bytes) {
                    _mm_or_si128(is('{'), is('}')));
   return static_cast<uint32_t>(_mm_movemask_epi8(special));
 }
-#else
-constexpr size_t kStep = 16;
 #endif
-
-constexpr bool IsPlain(uint8_t byte) {
-  return byte >= 0x20 && byte < 0x80 && byte != '\\' && byte != '{' && byte != '}';
-}
 
 // Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
 // tens of megabytes, which are never held twice.
@@ -114,8 +108,8 @@ class TRtfWriter {
   // a last copy of kStep bytes.
   static constexpr size_t kMostPerStep = 6 * kStep + kStep;
 
-  // Writes text[at, end) in normal style, where no group is open: byte by byte from the table
-  // (most of a display), but for the break before a paragraph whose tab stops change.
+  // Writes text[at, end) in normal style, where no group is open: from the table (most of a
+  // display), but for the break before a paragraph whose tab stops change.
   void WriteNormalText(std::string_view text, size_t at, size_t end) {
     const auto& tabs = document_.TabMarks();
     while (at < end) {
@@ -138,16 +132,6 @@ class TRtfWriter {
     char* out = buffer_.data() + used_;
     const char* const limit = buffer_.data() + kBufferSize - kMostPerStep;
     char previous = 0;  // of the bytes written one by one
-    // The space after a tab written last stays in the buffer, since it may yet be taken back.
-    const auto makeRoom = [&](bool afterTab) {
-      if (out <= limit) [[likely]]
-        return;
-      const size_t kept = afterTab ? 1 : 0;
-      used_ = static_cast<size_t>(out - buffer_.data()) - kept;
-      Flush();
-      if (afterTab) buffer_[0] = ' ';
-      out = buffer_.data() + kept;
-    };
     size_t at = 0;
 #if defined(__SSE2__)
     // kStep bytes looked at together while a copy of kStep bytes from any of them stays inside
@@ -155,7 +139,8 @@ class TRtfWriter {
     // the plain stretch before it copied at once. No branch but the one per such byte.
     size_t tabEnd = std::string_view::npos;  // just after the last tab whose space may go back
     while (at + 2 * kStep <= size) {
-      makeRoom(tabEnd == at);
+      if (out > limit) [[unlikely]]
+        out = MakeRoom(out, tabEnd == at);
       uint32_t special = SpecialBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)));
       size_t from = at;
       while (special != 0) {
@@ -180,7 +165,8 @@ class TRtfWriter {
     // The rest byte by byte from the table: a space after a tab is taken back before a
     // replacement that begins with a backslash.
     for (; at < size; ++at) {
-      makeRoom(previous == '\t');
+      if (out > limit) [[unlikely]]
+        out = MakeRoom(out, previous == '\t');
       const TReplacement& replacement = kReplacements[static_cast<uint8_t>(text[at])];
       out -= replacement.Escaped & static_cast<uint8_t>(previous == '\t');
       std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
@@ -188,6 +174,16 @@ class TRtfWriter {
       previous = text[at];
     }
     used_ = static_cast<size_t>(out - buffer_.data());
+  }
+
+  // Hands on the buffer filled up to `out`; where to write on. The space after a tab written
+  // last (`afterTab`) stays, since it may yet be taken back.
+  char* MakeRoom(char* out, bool afterTab) {
+    const size_t kept = afterTab ? 1 : 0;
+    used_ = static_cast<size_t>(out - buffer_.data()) - kept;
+    Flush();
+    if (afterTab) buffer_[0] = ' ';
+    return buffer_.data() + kept;
   }
 
   // Writes text[at, end) in bold or underline; a paragraph break inside it closes the style's
