@@ -24,8 +24,8 @@ constexpr std::string_view kRtfHeader =
 // What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh; the CR of a CR LF
 // (the only line break a document holds) becomes \par and its LF nothing, as long as no group is
 // open and the tab stops stay. Eight bytes each, so that the writer copies them without a branch
-// per kind.
-struct TReplacement {
+// per kind; sixteen apart, so that no copy of one spans two cache lines.
+struct alignas(16) TReplacement {
   std::array<char, 8> Bytes;
   uint8_t Length;
   // 1 when the replacement begins with a backslash, which ends the control word of a tab
