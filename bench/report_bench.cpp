@@ -181,7 +181,8 @@ bool PrintTargets(const TBestRunReporter& reporter) {
               kLargeSize, kLevels);
   bool hold = PrintComparisons(reporter, kComparisons, kLargeSize);
   if (const auto large = OpenedSoFar().find(kLargeSize); large != OpenedSoFar().end()) {
-    // The writers' sizes: each tab of the text is five bytes of RTF (\tab and its space).
+    // The writers' sizes: a tab of the text is four or five bytes of RTF (\tab, and its space
+    // unless a backslash follows).
     const double text = static_cast<double>(large->second->Display.Text().size());
     const double rtf = static_cast<double>(large->second->RtfBytes);
     std::printf("display  text %.1f MB, RTF %.1f MB (%.2f times)\n", text / 1e6, rtf / 1e6,

@@ -2,9 +2,14 @@
 #include "output/DocumentWriters.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/CodePage1252.h"
 
@@ -16,12 +21,16 @@ constexpr std::string_view kRtfHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
     "\\viewkind4\\uc1\\f0\\fs16 ";
 
-// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh. Eight bytes each, so
-// that the writer copies them without a branch per kind (CR LF, the paragraph break, is the
-// writer's own).
-struct TReplacement {
+// What each byte of text becomes: itself, \tab, an escaped \ { }, or \'hh; the CR of a CR LF
+// (the only line break a document holds) becomes \par and its LF nothing, as long as no group is
+// open and the tab stops stay. Eight bytes each, so that the writer copies them without a branch
+// per kind; sixteen apart, so that no copy of one spans two cache lines.
+struct alignas(16) TReplacement {
   std::array<char, 8> Bytes;
   uint8_t Length;
+  // 1 when the replacement begins with a backslash, which ends the control word of a tab
+  // before it as well as the space does.
+  uint8_t Escaped;
 };
 
 constexpr std::array<TReplacement, 256> kReplacements = [] {
@@ -31,17 +40,36 @@ constexpr std::array<TReplacement, 256> kReplacements = [] {
     TReplacement& r = replacements[byte];
     const char c = static_cast<char>(byte);
     if (c == '\t') {
-      r = {{'\\', 't', 'a', 'b', ' '}, 5};
+      r = {{'\\', 't', 'a', 'b', ' '}, 5, 1};
+    } else if (c == '\r') {
+      r = {{'\\', 'p', 'a', 'r', '\r', '\n'}, 6, 1};
+    } else if (c == '\n') {
+      r = {{}, 0, 0};
     } else if (c == '\\' || c == '{' || c == '}') {
-      r = {{'\\', c}, 2};
+      r = {{'\\', c}, 2, 1};
     } else if (byte >= 0x20 && byte < 0x80) {
-      r = {{c}, 1};
+      r = {{c}, 1, 0};
     } else {
-      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4};
+      r = {{'\\', '\'', kHex[byte >> 4], kHex[byte & 15]}, 4, 1};
     }
   }
   return replacements;
 }();
+
+// The bytes of text looked at together.
+constexpr size_t kStep = 16;
+
+#if defined(__SSE2__)
+// Bit i set when byte i of `bytes` is not written as itself.
+uint32_t SpecialBytes(__m128i bytes) {
+  const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  // Compared as signed bytes, those from 0x80 are below 0x20 as well.
+  const __m128i special =
+      _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), is('\\')),
+                   _mm_or_si128(is('{'), is('}')));
+  return static_cast<uint32_t>(_mm_movemask_epi8(special));
+}
+#endif
 
 // Writes the RTF of a document through a buffer handed to the sink when full; a display runs to
 // tens of megabytes, which are never held twice.
@@ -61,7 +89,10 @@ class TRtfWriter {
         CloseGroup();
         style_ = styles[mark].Style;
       }
-      WriteText(text, at, end);
+      if (style_ == TRunStyle::Normal)
+        WriteNormalText(text, at, end);
+      else
+        WriteStyledText(text, at, end);
       at = end;
     }
     CloseGroup();
@@ -70,30 +101,110 @@ class TRtfWriter {
   }
 
  private:
-  static constexpr size_t kBufferSize = 1 << 20;
+  static constexpr size_t kBufferSize = 1 << 17;  // in the second-level cache, for the sink
   // The most that one byte of text turns into: a group opened and \tab.
   static constexpr size_t kMostPerByte = 16;
+  // The most that one step of WriteFromTable stores: kStep replacements of up to six bytes, and
+  // a last copy of kStep bytes.
+  static constexpr size_t kMostPerStep = 6 * kStep + kStep;
 
-  // Writes text[at, end) in the current style; a paragraph break inside it closes the style's
+  // Writes text[at, end) in normal style, where no group is open: from the table (most of a
+  // display), but for the break before a paragraph whose tab stops change.
+  void WriteNormalText(std::string_view text, size_t at, size_t end) {
+    const auto& tabs = document_.TabMarks();
+    while (at < end) {
+      const size_t changes = tab_ < tabs.size() ? tabs[tab_].Start : std::string_view::npos;
+      const size_t stop = changes >= at + 2 && changes - 2 < end ? changes - 2 : end;
+      WriteFromTable(text.data() + at, stop - at);
+      at = stop;
+      if (at == end) return;
+      at += 2;  // the CR LF before the change
+      Put("\\par\r\n");
+      BeginParagraphs(at, false);
+    }
+  }
+
+  // Writes `size` bytes of text, in which every break is a \par. A tab followed by another tab,
+  // a break or an escape leaves out the space after \tab, since a display is mostly runs of
+  // tabs. Through a local pointer, since stores through a char pointer would otherwise reload
+  // every member.
+  void WriteFromTable(const char* text, size_t size) {
+    char* out = buffer_.data() + used_;
+    const char* const limit = buffer_.data() + kBufferSize - kMostPerStep;
+    char previous = 0;  // of the bytes written one by one
+    size_t at = 0;
+#if defined(__SSE2__)
+    // kStep bytes looked at together while a copy of kStep bytes from any of them stays inside
+    // the text: each byte that is not plain is found by its bit and replaced from the table, and
+    // the plain stretch before it copied at once. No branch but the one per such byte.
+    size_t tabEnd = std::string_view::npos;  // just after the last tab whose space may go back
+    while (at + 2 * kStep <= size) {
+      if (out > limit) [[unlikely]]
+        out = MakeRoom(out, tabEnd == at);
+      uint32_t special = SpecialBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)));
+      size_t from = at;
+      while (special != 0) {
+        const size_t position = at + static_cast<size_t>(std::countr_zero(special));
+        special &= special - 1;
+        std::memcpy(out, text + from, kStep);
+        out += position - from;
+        const auto byte = static_cast<uint8_t>(text[position]);
+        const TReplacement& replacement = kReplacements[byte];
+        out -= replacement.Escaped & static_cast<uint8_t>(tabEnd == position);
+        std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+        out += replacement.Length;
+        tabEnd = byte == '\t' ? position + 1 : tabEnd;
+        from = position + 1;
+      }
+      std::memcpy(out, text + from, kStep);
+      out += at + kStep - from;
+      at += kStep;
+    }
+    if (tabEnd == at) previous = '\t';
+#endif
+    // The rest byte by byte from the table: a space after a tab is taken back before a
+    // replacement that begins with a backslash.
+    for (; at < size; ++at) {
+      if (out > limit) [[unlikely]]
+        out = MakeRoom(out, previous == '\t');
+      const TReplacement& replacement = kReplacements[static_cast<uint8_t>(text[at])];
+      out -= replacement.Escaped & static_cast<uint8_t>(previous == '\t');
+      std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
+      out += replacement.Length;
+      previous = text[at];
+    }
+    used_ = static_cast<size_t>(out - buffer_.data());
+  }
+
+  // Hands on the buffer filled up to `out`; where to write on. The space after a tab written
+  // last (`afterTab`) stays, since it may yet be taken back.
+  char* MakeRoom(char* out, bool afterTab) {
+    const size_t kept = afterTab ? 1 : 0;
+    used_ = static_cast<size_t>(out - buffer_.data()) - kept;
+    Flush();
+    if (afterTab) buffer_[0] = ' ';
+    return buffer_.data() + kept;
+  }
+
+  // Writes text[at, end) in bold or underline; a paragraph break inside it closes the style's
   // group, and the next text opens it again. Byte by byte into the buffer through a local
-  // pointer (stores through a char pointer would otherwise reload every member): most pieces
-  // between tabs and breaks are a few bytes long.
-  void WriteText(std::string_view text, size_t at, size_t end) {
+  // pointer: these are the short runs of headings.
+  void WriteStyledText(std::string_view text, size_t at, size_t end) {
     char* out = buffer_.data() + used_;
     const char* const limit = buffer_.data() + kBufferSize - kMostPerByte;
-    bool grouped = open_ || style_ == TRunStyle::Normal;
+    bool grouped = open_;
     // Runs a member that writes through used_ between the local pointer's stores.
     const auto call = [&](auto&& member) {
       used_ = static_cast<size_t>(out - buffer_.data());
       member();
       out = buffer_.data() + used_;
-      grouped = open_ || style_ == TRunStyle::Normal;
+      grouped = open_;
     };
     for (size_t i = at; i < end; ++i) {
       if (out > limit) [[unlikely]]
         call([this] { Flush(); });
       const auto byte = static_cast<uint8_t>(text[i]);
-      if (byte == '\r') [[unlikely]] {  // always the start of a CR LF
+      if (byte == '\r') {  // always the start of a CR LF
         ++i;
         call([this, i] {
           CloseGroup();
@@ -102,8 +213,7 @@ class TRtfWriter {
         });
         continue;
       }
-      if (!grouped) [[unlikely]]
-        call([this] { OpenGroup(); });
+      if (!grouped) call([this] { OpenGroup(); });
       const TReplacement& replacement = kReplacements[byte];
       std::memcpy(out, replacement.Bytes.data(), replacement.Bytes.size());
       out += replacement.Length;

@@ -103,7 +103,7 @@ TEST_F(ReportCommands, DisplayWritesTheRangeInTheFormatAsTextOrRtf) {
   Ok({"display", file_, "--format", "ALL", "--to", "b", "--rtf", "out.rtf"});
   EXPECT_EQ(ReadFileBytes(Path("out.rtf")),
             FromString(std::string(kRtfHeader) +
-                       "{\\b ANIMALS}\\par\r\n\\tab NT\\tab CATS\\par\r\n\\tab \\tab DOGS\\par\r\n"
+                       "{\\b ANIMALS}\\par\r\n\\tab NT\\tab CATS\\par\r\n\\tab\\tab DOGS\\par\r\n"
                        "\\tab RT\\tab PETS\\par\r\n\r\n}\r\n"));
 }
 

@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "output/PrintOptions.h"
 #include "output/ReportFormatEditing.h"
 #include "thesaurus/Thesaurus.h"
+#include "ui/DesignScale.h"
 #include "ui/RavoApplication.h"
 #include "ui/TTheTermForm.h"
 #include "ui/Travoform.h"
@@ -36,6 +40,14 @@ QSpinBox* NewSpinBox(const char* name, int maximum, QWidget* parent) {
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(0, maximum);
   return spin;
+}
+
+QStyleOptionComboBox ComboOption(const QComboBox& combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.editable = combo.isEditable();
+  option.rect = QRect(QPoint(), combo.sizeHint());
+  return option;
 }
 
 QLabel* BuddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
@@ -76,6 +88,13 @@ TTheOptForm::TTheOptForm(Travoform& main, QWidget* parent)
   PriReportName->setObjectName(QStringLiteral("PriReportName"));
   PriReportName->setEditable(true);
   PriReportName->setInsertPolicy(QComboBox::NoInsert);
+  // Its edit as high as a line of text needs, whatever the style puts around it.
+  const QStyleOptionComboBox frame = ComboOption(*PriReportName);
+  PriReportName->setMinimumHeight(
+      PriReportName->lineEdit()->minimumSizeHint().height() + frame.rect.height() -
+      style()
+          ->subControlRect(QStyle::CC_ComboBox, &frame, QStyle::SC_ComboBoxEditField, PriReportName)
+          .height());
   RepModifyButton->setObjectName(QStringLiteral("RepModifyButton"));
   RepModifyButton->setAutoDefault(false);
   OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -155,7 +174,19 @@ void TTheOptForm::ShowReportNames() {
   if (!main_.IsOpen()) return;
   std::vector<std::string> names;
   main_.Thesaurus()->ListReportFormats(names);
-  for (const std::string& name : names) PriReportName->addItem(FromCp1252(name));
+  int widest = 0;
+  for (const std::string& name : names) {
+    PriReportName->addItem(FromCp1252(name));
+    widest = std::max(widest, TextWidth(PriReportName->font(),
+                                        PriReportName->itemText(PriReportName->count() - 1)));
+  }
+  // Every name shows whole: the window grows with the widest.
+  QStyleOptionComboBox option;
+  option.initFrom(PriReportName);
+  option.editable = true;
+  PriReportName->setMinimumWidth(
+      widest +
+      style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(0, 0), PriReportName).width());
   PriReportName->setCurrentIndex(CurrentFormatIndex(names, main_.Thesaurus()->FormatName));
 }
 

@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,10 +102,24 @@ int SelectedRow(const QListWidget& list) {
   return selected.isEmpty() ? -1 : list.row(selected.front());
 }
 
+constexpr QSize kMembersListSize(97, 95);
+constexpr QSize kReportsListSize(130, 250);
+
+// The list at its design size, or wider where an item needs it: the window grows with it.
+void FitList(QListWidget& list, QSize design) {
+  int widest = 0;
+  for (int i = 0; i < list.count(); ++i)
+    widest = std::max(widest, TextWidth(list.font(), list.item(i)->text()));
+  const int needed = widest + ItemTextMargin(list) + 2 * list.frameWidth() +
+                     list.verticalScrollBar()->sizeHint().width();
+  list.setFixedSize(std::max(Scaled(list, design.width()), needed), Scaled(list, design.height()));
+}
+
 void ShowMembers(QListWidget& list, const TThesaur& thesaurus, const TSortedIntList& set) {
   const QSignalBlocker quiet(list);
   list.clear();
   for (const std::string& item : LinktypeItems(thesaurus, set)) list.addItem(FromCp1252(item));
+  FitList(list, kMembersListSize);
 }
 
 }  // namespace
@@ -136,9 +152,9 @@ TTheRepForm::TTheRepForm(Travoform& main, QWidget* parent)
   ReportsListBox->setSortingEnabled(true);
   for (QListWidget* list : {ExcludersListBox, FollowedListBox}) {
     list->setItemDelegate(new TTabbedItemDelegate(list));
-    list->setFixedSize(Scaled(*list, QSize(97, 95)));
+    FitList(*list, kMembersListSize);
   }
-  ReportsListBox->setFixedSize(Scaled(*ReportsListBox, QSize(130, 250)));
+  FitList(*ReportsListBox, kReportsListSize);
   DeleteExcluderButton->setEnabled(false);
   DeleteFollowedButton->setEnabled(false);
   RetrieveButton->setEnabled(false);
@@ -252,6 +268,7 @@ void TTheRepForm::ShowStoredFormats() {
   std::vector<std::string> names;
   main_.Thesaurus()->ListReportFormats(names);
   for (const std::string& name : names) ReportsListBox->addItem(FromCp1252(name));
+  FitList(*ReportsListBox, kReportsListSize);
 }
 
 // The controls show the current format without changing it: a stored level above the spin
