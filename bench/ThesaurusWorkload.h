@@ -135,4 +135,21 @@ inline void BuildThesaurus(const std::filesystem::path& file, const TWorkload& w
   RequireOnlyTheNotice(prompter);
 }
 
+// The plain walk that reports are held to: every live key's links read once, in key order; the
+// links read are counted against the workload's, two for each link.
+inline void ReadEveryTermsLinks(TThesaur& thesaurus, size_t size) {
+  TStringPairList links;
+  size_t read = 0;
+  thesaurus.FindKey(" ");
+  for (std::string key = thesaurus.GetKey(); !key.empty(); key = thesaurus.GetKey()) {
+    if (!thesaurus.NoData()) {
+      links.clear();
+      thesaurus.ReadLinks(links);
+      read += links.size();
+    }
+    if (!thesaurus.NextKey()) break;
+  }
+  if (read != 2 * Workload(size).Links.size()) throw std::runtime_error("links went missing");
+}
+
 }  // namespace ravo::bench

@@ -150,20 +150,7 @@ void Summary(benchmark::State& state, size_t size) {
 
 void SummaryWalk(benchmark::State& state, size_t size) {
   TThesaur& thesaurus = *Opened(size).Thesaurus;
-  TStringPairList links;
-  for (auto _ : state) {
-    size_t read = 0;
-    thesaurus.FindKey(" ");
-    for (std::string key = thesaurus.GetKey(); !key.empty(); key = thesaurus.GetKey()) {
-      if (!thesaurus.NoData()) {
-        links.clear();
-        thesaurus.ReadLinks(links);
-        read += links.size();
-      }
-      if (!thesaurus.NextKey()) break;
-    }
-    if (read != 2 * Workload(size).Links.size()) throw std::runtime_error("links went missing");
-  }
+  for (auto _ : state) ReadEveryTermsLinks(thesaurus, size);
 }
 
 const TComparison kComparisons[] = {
