@@ -37,4 +37,10 @@ void FoldToAscii(std::string& term) {
   for (char& c : term) c = kFoldTable[static_cast<uint8_t>(c)];
 }
 
+void FoldTypedTerm(std::string& term) {
+  FoldToAscii(term);
+  for (char& c : term)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
 }  // namespace ravo

@@ -10,4 +10,7 @@ namespace ravo {
 // place. Callers fold a heading before using it as a key; the model's operations do not fold.
 void FoldToAscii(std::string& term);
 
+// A term as the user types it becomes a heading: folded, then a-z made capitals.
+void FoldTypedTerm(std::string& term);
+
 }  // namespace ravo
