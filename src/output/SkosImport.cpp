@@ -242,6 +242,7 @@ class TSkosBuilder {
       const std::vector<TRdfObject> labels = Labels(subject, kPrefLabel, kXlPrefLabel);
       if (labels.empty()) {
         Skip(subject, "concept skipped: it has no prefLabel");
+        skippedConcepts_.insert(subject);
         continue;
       }
       const auto chosen = std::find_if(labels.begin(), labels.end(), [&](const TRdfObject& label) {
