@@ -106,16 +106,15 @@ class SkosImportTest : public ConversionTest {
     return result.NewPath;
   }
 
-  // A thesaurus of the six usual linktypes, for settings: SN 1, USE 2 / UF 3, BT 4 / NT 5, RT 6.
-  std::string SixLinktypes() {
-    auto th = Open("six");
-    th->SetReciprocal(2, 3);
-    th->SetReciprocal(4, 5);
-    th->SetReciprocal(6, 6);
+  // The six usual linktypes and a second note linktype: SN 1, USE 2 / UF 3, BT 4 / NT 5, RT 6,
+  // CN 7.
+  static void UsualLinktypes(TThesaur& th) {
+    th.SetReciprocal(2, 3);
+    th.SetReciprocal(4, 5);
+    th.SetReciprocal(6, 6);
     for (const auto& [lt, m] : std::vector<std::pair<int16_t, std::string>>{
-             {1, "SN"}, {2, "USE"}, {3, "UF"}, {4, "BT"}, {5, "NT"}, {6, "RT"}})
-      th->SetMnemonic(lt, m);
-    return th->FileName();
+             {1, "SN"}, {2, "USE"}, {3, "UF"}, {4, "BT"}, {5, "NT"}, {6, "RT"}, {7, "CN"}})
+      th.SetMnemonic(lt, m);
   }
 
   TSkosImportOptions options_;
@@ -286,12 +285,7 @@ TEST_F(SkosImportTest, RandomRoundTrip) {
   const std::string noteLetters = "abcxyz ABC.,;\xe9\xe8\xfc\xc7\x80\x93";
   {
     auto th = Open("random");
-    th->SetReciprocal(2, 3);
-    th->SetReciprocal(4, 5);
-    th->SetReciprocal(6, 6);
-    for (const auto& [lt, m] : std::vector<std::pair<int16_t, std::string>>{
-             {1, "SN"}, {2, "USE"}, {3, "UF"}, {4, "BT"}, {5, "NT"}, {6, "RT"}, {7, "CN"}})
-      th->SetMnemonic(lt, m);
+    UsualLinktypes(*th);
     std::vector<std::string> headings;
     for (int i = 0; i < 300; ++i) {
       const size_t length = i == 0 ? 241 : i == 1 ? 1 : 1 + random() % 30;
@@ -324,7 +318,12 @@ TEST_F(SkosImportTest, RandomRoundTrip) {
 TEST_F(SkosImportTest, RealThesauriRoundTrip) {
   const std::filesystem::path data = SharedData();
   if (data.empty()) GTEST_SKIP() << "no shared data";
-  const std::string settings = SixLinktypes();
+  std::string settings;
+  {
+    auto th = Open("usual");
+    UsualLinktypes(*th);
+    settings = th->FileName();
+  }
   for (const char* name : {"unesco-small", "stw-small"}) {
     std::filesystem::copy_file(data / "thesauri" / (std::string(name) + ".txt"),
                                Path(std::string(name) + ".txt"));
