@@ -135,10 +135,7 @@ class TImportLinktypes {
     const int16_t added = Next();
     for (TStringPair& entry : table_) {
       if (entry.Pair.Second == present) entry.Pair.Second = 0;
-      if (entry.Pair.First == present) {
-        if (entry.Pair.Second != 0) Unpartner(entry.Pair.Second);
-        entry.Pair.Second = added;
-      }
+      if (entry.Pair.First == present) entry.Pair.Second = added;
     }
     table_.push_back({a != nullptr ? second : first, {added, present}});
   }
@@ -152,10 +149,6 @@ class TImportLinktypes {
   int16_t Next() {
     if (highest_ < 255) ++highest_;
     return highest_;
-  }
-  void Unpartner(int16_t linktype) {
-    for (TStringPair& entry : table_)
-      if (entry.Pair.First == linktype) entry.Pair.Second = 0;
   }
 
   TStringPairList table_;

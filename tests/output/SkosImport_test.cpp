@@ -238,7 +238,8 @@ TEST_F(SkosImportTest, NotRdfOrNoConceptCreatesNothing) {
 }
 
 TEST_F(SkosImportTest, SettingsAndOverrides) {
-  // Settings with BT/NT and RT of their own numbers and no USE/UF: those come after the highest.
+  // Settings with BT/NT and RT of their own numbers, USE without its UF: UF and NOTE come after
+  // the highest, UF as USE's reciprocal.
   {
     auto th = Open("set");
     th->SetReciprocal(10, 11);
@@ -247,6 +248,7 @@ TEST_F(SkosImportTest, SettingsAndOverrides) {
     th->SetMnemonic(11, "NT");
     th->SetMnemonic(12, "RT");
     th->SetMnemonic(20, "SN");
+    th->SetMnemonic(30, "USE");
   }
   options_.SettingsPath = Path("set.the");
   std::string error;
@@ -255,10 +257,11 @@ TEST_F(SkosImportTest, SettingsAndOverrides) {
   const TSkosImportResult result = Import(Write("in.ttl", Fixture()));
   ASSERT_TRUE(result.Made);
   auto th = OpenFile(result.NewPath);
-  EXPECT_EQ(LinktypeTable(*th), (Strings{"bt=10/11", "NT=11/10", "RT=12/12", "SN=20/0", "USE=21/22",
-                                         "UF=22/21", "NOTE=23/0", "DEF=24/0"}));
-  EXPECT_EQ(LinksOf(*th, "CATS"), (Strings{"10:TIERE", "20:Domestic cats only", "22:FELINES",
-                                           "22:PUSSYCATS", "24:Small felines"}));
+  EXPECT_EQ(LinktypeTable(*th), (Strings{"bt=10/11", "NT=11/10", "RT=12/12", "SN=20/0", "USE=30/31",
+                                         "UF=31/30", "NOTE=32/0", "DEF=33/0"}));
+  EXPECT_EQ(LinksOf(*th, "CATS"), (Strings{"10:TIERE", "20:Domestic cats only", "31:FELINES",
+                                           "31:PUSSYCATS", "33:Small felines"}));
+  EXPECT_EQ(LinksOf(*th, "FELINES"), Strings{"30:CATS"});
   EXPECT_EQ(LinksOf(*th, "KATS"), Strings{"<none>"});
 
   for (const auto& [property, mnemonic, message] :
