@@ -209,7 +209,8 @@ TEST_F(SkosImportTest, NotRdfOrNoConceptCreatesNothing) {
   for (const auto& [name, text, message] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
            {"a.ttl", kPrefixes + one + "this is not ; turtle\n", "a.ttl: line 5: syntax error"},
-           {"b.nt", "<http://x.org/a> is text\n", "b.nt: line 1, column 17: "},
+           {"b.nt", "<http://x.org/a> <http://x.org/p> <http://x.org/b> .\nis text\n",
+            "b.nt: line 2, column 0: "},
            {"c.rdf",
             "<?xml version=\"1.0\"?>\n<rdf:RDF "
             "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n<rdf:Description>\n"
