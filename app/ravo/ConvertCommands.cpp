@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionLine.h"
 #include "LinktypeAnswers.h"
 #include "ThesaurusCli.h"
 #include "output/DelimitedConversion.h"
@@ -13,13 +14,6 @@
 #include "output/TgmConversion.h"
 
 namespace ravo::cli {
-namespace {
-
-constexpr const char* kTgmUsage = "IN [--yes | --no]";
-constexpr const char* kDelimitedUsage = "IN [--delimiter C] [--settings THE] [--yes | --no]";
-constexpr const char* kTaggedUsage =
-    "FILE IN [--column K] [--single-spaced] [--linktype-for TAG=N]...";
-constexpr const char* kTabbedUsage = "FILE IN [--linktype-for MNEMONIC=N]...";
 
 bool EndsWithThe(const std::string& path) {
   if (path.size() < 4) return false;
@@ -29,8 +23,6 @@ bool EndsWithThe(const std::string& path) {
   return end == ".the";
 }
 
-// Checks the line of a conversion and sets the answer of its questions; 0, or the status of the
-// usage error printed.
 int ConversionLine(const TArgs& args, TConsolePrompter& prompter, const std::string& name,
                    const char* usage) {
   if (const int status = LineStatus(args, 1, 1, name, usage)) return status;
@@ -40,16 +32,24 @@ int ConversionLine(const TArgs& args, TConsolePrompter& prompter, const std::str
   return 0;
 }
 
+int RefuseTheInput(const std::string& input) {
+  return Refuse(ToConsole(input) + " is a thesaurus file; it would be converted into itself");
+}
+
+namespace {
+
+constexpr const char* kTgmUsage = "IN [--yes | --no]";
+constexpr const char* kDelimitedUsage = "IN [--delimiter C] [--settings THE] [--yes | --no]";
+constexpr const char* kTaggedUsage =
+    "FILE IN [--column K] [--single-spaced] [--linktype-for TAG=N]...";
+constexpr const char* kTabbedUsage = "FILE IN [--linktype-for MNEMONIC=N]...";
+
 int Report(const TConversionResult& result) {
   if (!result.Made) return 1;
   std::cout << ToConsole(result.NewPath) << '\n'
             << "keys " << result.Keys << ", links " << result.Links << ", discarded "
             << result.Discarded << '\n';
   return 0;
-}
-
-int RefuseTheInput(const std::string& input) {
-  return Refuse(ToConsole(input) + " is a thesaurus file; it would be converted into itself");
 }
 
 int ConvertTgm(const std::vector<std::string>& words, TConsolePrompter& prompter) {

@@ -94,9 +94,7 @@ int WithThesaurus(const std::string& file, const TArgs& args, TPrompter& prompte
 
 std::string TypedTerm(const std::string& argument) {
   std::string term = FromConsole(argument).substr(0, 255);
-  FoldToAscii(term);
-  for (char& c : term)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  FoldTypedTerm(term);
   return term;
 }
 

@@ -109,13 +109,13 @@ class TDelimitedConverter {
   std::string reportText_;
 };
 
-// The linktype table of the settings thesaurus; false, after the message, when it cannot be
-// opened (it is never created).
+}  // namespace
+
 bool ReadSettingsLinktypes(const std::string& settingsPath, TPrompter& prompter,
-                           const TAncillaryLists& wordLists, TTagTable& tags) {
+                           const TAncillaryLists& wordLists, TStringPairList& linktypes) {
   try {
     TThesaur settings(ThesaurusBaseName(settingsPath), prompter, wordLists, TIDBAccess::ReadOnly);
-    tags = TTagTable(settings.Linktypes);
+    linktypes = settings.Linktypes;
     return true;
   } catch (const std::runtime_error&) {
     prompter.Message(TMsgKind::Error, "", "Cannot open file " + settingsPath, TMsgButtons::OK);
@@ -123,7 +123,16 @@ bool ReadSettingsLinktypes(const std::string& settingsPath, TPrompter& prompter,
   }
 }
 
-}  // namespace
+bool ConfirmSettingsReplaced(const std::string& settingsPath, const TNewThesaurusFile& target,
+                             TPrompter& prompter, bool& replaced) {
+  replaced = !settingsPath.empty() && IsSameFile(settingsPath, target.Path());
+  return !replaced ||
+         prompter.Message(TMsgKind::Confirmation, "",
+                          "You asked for settings to be loaded from the *.the file that will be "
+                          "created. As a result, most existing settings will be lost. Proceed "
+                          "anyway?",
+                          TMsgButtons::YesNo) == TMsgAnswer::Yes;
+}
 
 char FieldDelimiterFromAnswer(const std::string& answer) {
   return answer.empty() ? '\t' : answer[0];
@@ -139,18 +148,14 @@ TConversionResult ConvertDelimitedFile(const std::string& inputPath, char delimi
                                        TConversionReport& report,
                                        const TAncillaryLists& wordLists) {
   TConversionResult result;
-  TTagTable tags;
-  if (!settingsPath.empty() && !ReadSettingsLinktypes(settingsPath, prompter, wordLists, tags))
+  TStringPairList settings;
+  if (!settingsPath.empty() && !ReadSettingsLinktypes(settingsPath, prompter, wordLists, settings))
     return result;
+  TTagTable tags(settings);
   TNewThesaurusFile target(inputPath);
   result.NewPath = target.Path();
-  const bool settingsReplaced = !settingsPath.empty() && IsSameFile(settingsPath, target.Path());
-  if (settingsReplaced &&
-      prompter.Message(TMsgKind::Confirmation, "",
-                       "You asked for settings to be loaded from the *.the file that will be "
-                       "created. As a result, most existing settings will be lost. Proceed anyway?",
-                       TMsgButtons::YesNo) != TMsgAnswer::Yes)
-    return result;
+  bool settingsReplaced = false;
+  if (!ConfirmSettingsReplaced(settingsPath, target, prompter, settingsReplaced)) return result;
 
   TTextLines lines(inputPath);
   if (!lines.Opened()) {

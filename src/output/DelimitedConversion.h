@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/ConversionReport.h"
+#include "output/NewThesaurusFile.h"
 #include "platform/Prompter.h"
 #include "thesaurus/WordLists.h"
 
@@ -13,6 +14,16 @@ namespace ravo {
 // when the box is cancelled.
 char AskFieldDelimiter(TPrompter& prompter);
 char FieldDelimiterFromAnswer(const std::string& answer);
+
+// The linktype table of the settings thesaurus `settingsPath`; false, after the message "Cannot
+// open file ...", when it cannot be opened (it is never created).
+bool ReadSettingsLinktypes(const std::string& settingsPath, TPrompter& prompter,
+                           const TAncillaryLists& wordLists, TStringPairList& linktypes);
+
+// `replaced` := whether the settings are to come from the very file the conversion replaces;
+// then asks whether to go on. False when the user says No.
+bool ConfirmSettingsReplaced(const std::string& settingsPath, const TNewThesaurusFile& target,
+                             TPrompter& prompter, bool& replaced);
 
 // Writes the thesaurus beside `inputPath` in one pass with the bulk writer. Each line is
 // HEADING d MNEMONIC d TARGET with `delimiter` as d; headings must come in ascending order (a line

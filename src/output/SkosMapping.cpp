@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace ravo {
 namespace {
@@ -19,7 +20,17 @@ bool IsNoteLinktype(const TThesaur& thesaurus, int16_t linktype) {
   return thesaurus.Reciprocal(linktype) == 0 && thesaurus.CompoundOrigin(linktype) == 0;
 }
 
+// The relations and the note that keep their meaning both ways.
+constexpr std::pair<const char*, const char*> kStandard[] = {
+    {"BT", "broader"}, {"NT", "narrower"}, {"RT", "related"}, {"SN", "scopeNote"}};
+
 }  // namespace
+
+std::optional<std::string> StandardSkosMnemonic(const std::string& iri) {
+  for (const auto& [mnemonic, name] : kStandard)
+    if (iri == Skos(name)) return mnemonic;
+  return std::nullopt;
+}
 
 std::optional<std::string> ExpandSkosName(const std::string& text) {
   if (text.size() > 5 && text.compare(0, 5, "skos:") == 0) return Skos("") + text.substr(5);
@@ -85,12 +96,11 @@ TSkosProperty TSkosMapping::For(const TThesaur& thesaurus, int16_t linktype) con
   }
   const int16_t keyword = thesaurus.KeywordLinktype;
   if (keyword != 0 && (linktype == keyword || linktype == thesaurus.Reciprocal(keyword))) return {};
-  if (mnemonic == "BT") return {TSkosRole::Relation, Skos("broader")};
-  if (mnemonic == "NT") return {TSkosRole::Relation, Skos("narrower")};
-  if (mnemonic == "RT") return {TSkosRole::Relation, Skos("related")};
+  for (const auto& [standard, name] : kStandard)
+    if (mnemonic == standard)
+      return {mnemonic == "SN" ? TSkosRole::Note : TSkosRole::Relation, Skos(name)};
   if (mnemonic == "UF") return {TSkosRole::Label, Skos("altLabel")};
   if (mnemonic == "USE") return {TSkosRole::LeadIn, {}};
-  if (mnemonic == "SN") return {TSkosRole::Note, Skos("scopeNote")};
   if (IsNoteLinktype(thesaurus, linktype)) return {TSkosRole::Note, Skos("note")};
   return {};
 }

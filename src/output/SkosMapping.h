@@ -24,6 +24,10 @@ struct TSkosProperty {
   std::string Iri;  // empty for Drop and LeadIn
 };
 
+// The mnemonic a linktype has when it travels as the SKOS property `iri` by default: BT
+// skos:broader, NT skos:narrower, RT skos:related, SN skos:scopeNote; nothing for other IRIs.
+std::optional<std::string> StandardSkosMnemonic(const std::string& iri);
+
 // The full IRI of "skos:name", "<iri>" or an absolute IRI; nothing for other text.
 std::optional<std::string> ExpandSkosName(const std::string& text);
 // An IRI as a person reads it: "skos:name" for the SKOS vocabulary, else the IRI itself.

@@ -59,4 +59,10 @@ void FoldToAscii(char* text, size_t length) {
   for (; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
 }
 
+void FoldTypedTerm(std::string& term) {
+  FoldToAscii(term);
+  for (char& c : term)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
 }  // namespace ravo

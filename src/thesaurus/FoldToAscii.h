@@ -12,4 +12,7 @@ namespace ravo {
 void FoldToAscii(std::string& term);
 void FoldToAscii(char* text, size_t length);
 
+// A term as the user types it becomes a heading: folded, then a-z made capitals.
+void FoldTypedTerm(std::string& term);
+
 }  // namespace ravo
