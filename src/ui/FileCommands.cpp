@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "output/DelimitedConversion.h"
+#include "output/SkosImport.h"
 #include "output/TgmConversion.h"
 #include "platform/ProgramFolder.h"
 #include "thesaurus/Thesaurus.h"
@@ -153,6 +154,24 @@ void ConvertDelimitedText(Travoform& form, const std::string& path, char delimit
   });
 }
 
+void ConvertSkosText(Travoform& form, const std::string& path) {
+  TSkosImportResult result;
+  ConvertIntoNewThesaurus(form, path, [&](TConversionReport& report) {
+    result = ConvertSkosFile(path, TSkosImportOptions(), form.Prompter(), report, form.WordLists());
+    return TConversionResult{result.Made, result.NewPath, 0, result.Links, 0};
+  });
+  if (!result.Made) return;
+  // The skipped labels and relations name their concepts; the first few show what kind they are.
+  constexpr size_t kShownSkips = 10;
+  std::string text = SkosImportSummary(result);
+  for (size_t i = 0; i < result.Skipped.size() && i < kShownSkips; ++i)
+    text += "\r" + ToCp1252(QString::fromStdString(result.Skipped[i].Concept + ": " +
+                                                   result.Skipped[i].Reason));
+  if (result.Skipped.size() > kShownSkips)
+    text += "\r... and " + std::to_string(result.Skipped.size() - kShownSkips) + " more";
+  Tell(form, TMsgKind::Information, text);
+}
+
 void ShowHelpPage(TPrompter& prompter, const fs::path& page) {
   const QUrl url = QUrl::fromLocalFile(QFile::decodeName(page.c_str()));
   // A desktop handler may accept a page that is not there and fail later, out of sight.
@@ -240,6 +259,16 @@ void LoadSettingsCommand(Travoform& form) {
 
 void HelpCommand(Travoform& form) {
   ShowHelpPage(form.Prompter(), ProgramFile("ravo32.htm"));
+}
+
+void SkosConvertCommand(Travoform& form) {
+  QFileDialog dialog(&form, QStringLiteral("SKOS file"));
+  dialog.setObjectName(QStringLiteral("SkosFileDialog"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("SKOS files (*.ttl *.rdf *.nt *.owl *.xml)"),
+                         QStringLiteral("All files (*)")});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ConvertSkosText(form, QFile::encodeName(dialog.selectedFiles().front()).toStdString());
 }
 
 }  // namespace ravo

@@ -45,6 +45,9 @@ void ConvertTgmText(Travoform& form, const std::string& path);
 // settings of the thesaurus `settingsPath` (none when empty).
 void ConvertDelimitedText(Travoform& form, const std::string& path, char delimiter,
                           const std::string& settingsPath);
+// Converts the SKOS file `path` into the thesaurus beside it in the file maintenance window, opens
+// the new thesaurus and shows what was made and what was skipped.
+void ConvertSkosText(Travoform& form, const std::string& path);
 // Opens the help page `page` in the desktop's browser; a missing page or a refusal gives
 // HelpFailureText.
 void ShowHelpPage(TPrompter& prompter, const std::filesystem::path& page);
@@ -56,5 +59,6 @@ void SaveAsCommand(Travoform& form);          // SaveAs1Click
 void CreateTemplateCommand(Travoform& form);  // Createtemplate1Click
 void LoadSettingsCommand(Travoform& form);    // Loadoptions1Click
 void HelpCommand(Travoform& form);            // Help1Click
+void SkosConvertCommand(Travoform& form);     // Convert from > SKOS...
 
 }  // namespace ravo

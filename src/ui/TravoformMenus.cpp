@@ -101,6 +101,8 @@ void Travoform::BuildMainMenu() {
   AddItem(convert, "TGMtextformat1", "TGM text format...", none, A::Writable, [this] {
     if (windows_.TheTxtForm) windows_.TheTxtForm->Execute();
   });
+  AddItem(convert, "SKOSconvert1", "SKOS...", none, A::Writable,
+          [this] { SkosConvertCommand(*this); });
   AddItem(file, "Createtemplate1", "Create &template", Ctrl(Qt::Key_T), A::Open,
           [this] { CreateTemplateCommand(*this); });
   AddItem(file, "Loadoptions1", "Load settings...", none, A::Writable,

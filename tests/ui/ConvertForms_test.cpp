@@ -208,5 +208,33 @@ TEST_F(ConvertFormsTest, TabbedTextFormatAsksForTheFileAndImportsIt) {
   EXPECT_EQ(form_.TermsPage.size(), 4u);
 }
 
+TEST_F(ConvertFormsTest, SkosConvertsIntoANewThesaurusAndShowsWhatWasSkipped) {
+  OpenTarget();
+  Write("pets.ttl",
+        "@prefix skos: <http://www.w3.org/2004/02/skos/core#> .\n"
+        "<http://x/cats> a skos:Concept ; skos:prefLabel \"cats\"@en ;\n"
+        "  skos:altLabel \"felines\"@en ; skos:broader <http://x/animals> .\n"
+        "<http://x/animals> a skos:Concept ; skos:prefLabel \"animals\"@en .\n"
+        "<http://x/none> a skos:Concept .\n");
+  QString title;
+  QTimer::singleShot(0, &form_, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    dialog->selectFile(Q(Path("pets.ttl")));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  TQtPrompter::SetNextAnswer(QMessageBox::Ok);
+  Trigger("SKOSconvert1");
+  EXPECT_EQ(title, QStringLiteral("SKOS file"));
+  ASSERT_TRUE(form_.IsOpen());
+  EXPECT_EQ(form_.Thesaurus()->FileName(), Path("pets.the"));
+  EXPECT_EQ(LinksOf(*form_.Thesaurus(), "FELINES"), Strings{"2:CATS"});
+  ASSERT_EQ(TQtPrompter::ShownMessages().size(), 1u);
+  const std::string shown = TQtPrompter::ShownMessages().back().Text.toStdString();
+  EXPECT_EQ(shown.rfind("concepts 2, ", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\nhttp://x/none: "), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace ravo
