@@ -2,6 +2,7 @@
 #include "thesaurus/Consistency.h"
 
 #include <algorithm>
+#include <future>
 #include <string_view>
 #include <utility>
 
@@ -70,7 +71,11 @@ class TChecker {
     for (uint32_t e = 0; e < snap_.Size(); ++e) keywordEntry_[e] = IsKeywordEntry(e);
   }
 
+  // The cycles and the similar headings need only the snapshot: they are found on threads of
+  // their own while the terms are checked one by one here.
   std::vector<TFinding> Run() {
+    auto cycles = std::async(std::launch::async, [this] { return BroaderCycles(); });
+    auto similar = std::async(std::launch::async, [this] { return SimilarHeadings(); });
     for (uint32_t e = 0; e < snap_.Size(); ++e) {
       CheckLinktypes(e);
       if (keywordEntry_[e]) CheckKeywordEntry(e);
@@ -81,8 +86,8 @@ class TChecker {
         if (!HasReference(e, 0)) Add({TFindingKind::NoReferences, Key(e)});
       }
     }
-    CheckBroaderCycles();
-    CheckSimilarHeadings();
+    for (std::future<std::vector<TFinding>>* found : {&cycles, &similar})
+      for (TFinding& finding : found->get()) Add(std::move(finding));
     return std::move(findings_);
   }
 
@@ -254,8 +259,8 @@ class TChecker {
   // Strongly connected parts of the graph of broader references (Tarjan, without recursion so
   // that a long chain cannot exhaust the stack); each part of two or more terms, or a term that
   // is its own broader term, is one cycle.
-  void CheckBroaderCycles() {
-    if (broader_ == 0) return;
+  std::vector<TFinding> BroaderCycles() const {
+    if (broader_ == 0) return {};
     const uint32_t n = snap_.Size();
     const auto isEdge = [this](const TLink& link) {
       return link.Linktype == broader_ && link.Target != kNone;
@@ -313,12 +318,12 @@ class TChecker {
     }
     std::sort(cycles.begin(), cycles.end(),
               [](const TFinding& a, const TFinding& b) { return a.Term < b.Term; });
-    for (TFinding& cycle : cycles) Add(std::move(cycle));
+    return cycles;
   }
 
   // Entries sorted by a hash of their letters bring similar headings together cheaply; the
   // letters themselves are compared only within a run of equal hashes.
-  void CheckSimilarHeadings() {
+  std::vector<TFinding> SimilarHeadings() const {
     std::vector<std::pair<uint64_t, uint32_t>> hashes;
     hashes.reserve(snap_.Size());
     for (uint32_t e = 0; e < snap_.Size(); ++e)
@@ -333,7 +338,7 @@ class TChecker {
     }
     std::sort(groups.begin(), groups.end(),
               [](const TFinding& a, const TFinding& b) { return a.Term < b.Term; });
-    for (TFinding& group : groups) Add(std::move(group));
+    return groups;
   }
 
   void GroupSimilar(const std::vector<std::pair<uint64_t, uint32_t>>& hashes, size_t begin,

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "thesaurus/LinkList.h"
 #include "thesaurus/TermWalk.h"
@@ -38,7 +39,14 @@ TLinkSnapshot::TLinkSnapshot(TThesaur& thesaurus, TPrompter& prompter) {
   });
   entries_.push_back({0, 0, false, static_cast<uint32_t>(links_.size())});
   BuildIndex();
-  for (TLink& link : links_) link.Target = Find(Text(link));
+  // The lookups only read the index: the second half of the links is resolved on a thread.
+  const auto resolve = [this](TLink* begin, TLink* end) {
+    for (TLink* link = begin; link != end; ++link) link->Target = Find(Text(*link));
+  };
+  TLink* const middle = links_.data() + links_.size() / 2;
+  auto second = std::async(std::launch::async, resolve, middle, links_.data() + links_.size());
+  resolve(links_.data(), middle);
+  second.get();
 }
 
 void TLinkSnapshot::BuildIndex() {

@@ -1,6 +1,8 @@
 // Tests of `ravo convert skos` run as a program on scratch files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,6 +84,60 @@ TEST_F(SkosCommandsTest, ConvertSkosRefusals) {
   }
   EXPECT_FALSE(std::filesystem::exists(Path("bad.the")));
   EXPECT_EQ(std::filesystem::file_size(Path("in.the")), 0u);
+}
+
+// What `ravo export skos` writes is read by the rapper tool and, where it is installed, by
+// Python's rdflib: the same concepts and relations in each syntax.
+TEST_F(SkosCommandsTest, ExportSkosIsReadByRapperAndRdflib) {
+  if (std::system("rapper --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no rapper";
+  const std::string script =
+      "linktype 1 --mnemonic BT --reciprocal 2\n"
+      "linktype 2 --mnemonic NT\n"
+      "linktype 3 --mnemonic RT --reciprocal 3\n"
+      "linktype 4 --mnemonic USE --reciprocal 5\n"
+      "linktype 5 --mnemonic UF\n"
+      "linktype 9 --mnemonic SN\n"
+      "link BT CATS ANIMALS\n"
+      "link BT DOGS ANIMALS\n"
+      "link RT CATS \"R&D <1>\"\n"
+      "link USE FELINES CATS\n"
+      "link SN CATS \"Caf\u00e9 \\\"pets\\\"\"\n";
+  ASSERT_EQ(RunProgram(RAVO_BIN, {"run", "pets.the", "-"}, dir_, script).Status, 0);
+  const auto count = [&](const std::string& file, const char* syntax, const std::string& what) {
+    const std::string command = "rapper -q -i " + std::string(syntax) + " -o ntriples " +
+                                ShellQuoted(Path(file)) + " | grep -c -- " + ShellQuoted(what);
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[32] = {};
+    const bool read = pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe != nullptr) pclose(pipe);
+    return read ? std::atoi(line) : -1;
+  };
+  for (const auto& [syntax, file] :
+       {std::pair{"turtle", "out.ttl"}, {"rdfxml", "out.rdf"}, {"ntriples", "out.nt"}}) {
+    ASSERT_EQ(Ravo({"export", "skos", "pets.the", file, "--syntax", syntax}).Status, 0) << syntax;
+    EXPECT_EQ(count(file, syntax, "core#Concept>"), 4) << syntax;  // FELINES is a label
+    EXPECT_EQ(count(file, syntax, "core#broader>"), 2) << syntax;
+    EXPECT_EQ(count(file, syntax, "core#narrower>"), 2) << syntax;
+    EXPECT_EQ(count(file, syntax, "core#related>"), 2) << syntax;
+    EXPECT_EQ(count(file, syntax, "core#altLabel> \"FELINES\"@en"), 1) << syntax;
+    EXPECT_EQ(count(file, syntax, "core#topConceptOf>"), 2) << syntax;
+  }
+  if (std::system("python3 -c 'import rdflib' >/dev/null 2>&1") != 0) return;
+  const std::string python =
+      "import rdflib, sys\n"
+      "g = rdflib.Graph(); g.parse(sys.argv[1], format='turtle')\n"
+      "S = rdflib.Namespace('http://www.w3.org/2004/02/skos/core#')\n"
+      "print(len(set(g.subjects(rdflib.RDF.type, S.Concept))), len(list(g.triples((None, "
+      "S.broader, None)))))\n";
+  std::ofstream(Path("count.py")) << python;
+  FILE* pipe = popen(
+      ("python3 " + ShellQuoted(Path("count.py")) + " " + ShellQuoted(Path("out.ttl"))).c_str(),
+      "r");
+  char line[64] = {};
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+  pclose(pipe);
+  EXPECT_STREQ(line, "4 2\n");
 }
 
 }  // namespace
