@@ -72,9 +72,14 @@ TOpened& Opened(size_t size) {
   return *OpenedSoFar().emplace(size, std::move(made)).first->second;
 }
 
-// One file written anew with what `produce` gives, as a save writes it.
-void WriteOut(const std::function<void(const TByteSink&)>& produce) {
+// One file written anew with what `produce` gives, as a save writes it. The file of the run
+// before is removed first, the clock stopped: a file rewritten in place is written out by the file
+// system when it closes, and that wait would grow with what either side wrote before.
+void WriteOut(benchmark::State& state, const std::function<void(const TByteSink&)>& produce) {
   const fs::path file = Scratch().File("out");
+  state.PauseTiming();
+  fs::remove(file);
+  state.ResumeTiming();
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) throw std::runtime_error("cannot create " + file.string());
   bool written = true;
@@ -85,8 +90,8 @@ void WriteOut(const std::function<void(const TByteSink&)>& produce) {
 }
 
 // The same with one fwrite of `bytes`.
-void WriteOut(std::string_view bytes) {
-  WriteOut([bytes](const TByteSink& sink) { sink(bytes); });
+void WriteOut(benchmark::State& state, std::string_view bytes) {
+  WriteOut(state, [bytes](const TByteSink& sink) { sink(bytes); });
 }
 
 // The reads of an entry of the display: the term's links and, levels allowing, each target's.
@@ -108,7 +113,7 @@ void DisplayText(benchmark::State& state, size_t size) {
   TRichDocument document;
   for (auto _ : state) {
     GenerateDisplay(*opened.Thesaurus, TPrintOptions(), opened.Prompter, document);
-    WriteOut(PlainText(document));
+    WriteOut(state, PlainText(document));
   }
   if (!(document == opened.Display)) throw std::runtime_error("the display changed");
 }
@@ -126,18 +131,19 @@ void DisplayLoop(benchmark::State& state, size_t size) {
       if (!thesaurus.NextKey()) break;
     }
     benchmark::DoNotOptimize(read);
-    WriteOut(text);
+    WriteOut(state, text);
   }
 }
 
 void RtfWrite(benchmark::State& state, size_t size) {
   const TRichDocument& document = Opened(size).Display;
-  for (auto _ : state) WriteOut([&document](const TByteSink& sink) { WriteRtf(document, sink); });
+  for (auto _ : state)
+    WriteOut(state, [&document](const TByteSink& sink) { WriteRtf(document, sink); });
 }
 
 void TextWrite(benchmark::State& state, size_t size) {
   const TRichDocument& document = Opened(size).Display;
-  for (auto _ : state) WriteOut(PlainText(document));
+  for (auto _ : state) WriteOut(state, PlainText(document));
 }
 
 void Summary(benchmark::State& state, size_t size) {
