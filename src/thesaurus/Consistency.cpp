@@ -71,12 +71,30 @@ class TChecker {
     for (uint32_t e = 0; e < snap_.Size(); ++e) keywordEntry_[e] = IsKeywordEntry(e);
   }
 
-  // The cycles and the similar headings need only the snapshot: they are found on threads of
-  // their own while the terms are checked one by one here.
+  // The cycles and the similar headings need only the snapshot, and the terms' own checks only
+  // read it too: the cycles, the headings and the second half of the terms are checked on
+  // threads of their own. Whether a missing target is a deleted key is asked of the file
+  // afterwards, here, since its cursor is not for two threads.
   std::vector<TFinding> Run() {
     auto cycles = std::async(std::launch::async, [this] { return BroaderCycles(); });
     auto similar = std::async(std::launch::async, [this] { return SimilarHeadings(); });
-    for (uint32_t e = 0; e < snap_.Size(); ++e) {
+    const uint32_t middle = snap_.Size() / 2;
+    TChecker second(th_, snap_);
+    auto later = std::async(std::launch::async, [&second, middle] { second.CheckTerms(middle); });
+    CheckTerms(0, middle);
+    later.get();
+    ResolvePending();
+    second.ResolvePending();
+    for (TFinding& finding : second.findings_) Add(std::move(finding));
+    for (std::future<std::vector<TFinding>>* found : {&cycles, &similar})
+      for (TFinding& finding : found->get()) Add(std::move(finding));
+    return std::move(findings_);
+  }
+
+ private:
+  // The terms' own checks, of the entries from `begin` to `end` (the last one by default).
+  void CheckTerms(uint32_t begin, uint32_t end = UINT32_MAX) {
+    for (uint32_t e = begin; e < std::min(end, snap_.Size()); ++e) {
       CheckLinktypes(e);
       if (keywordEntry_[e]) CheckKeywordEntry(e);
       CheckReciprocals(e);
@@ -86,13 +104,27 @@ class TChecker {
         if (!HasReference(e, 0)) Add({TFindingKind::NoReferences, Key(e)});
       }
     }
-    for (std::future<std::vector<TFinding>>* found : {&cycles, &similar})
-      for (TFinding& finding : found->get()) Add(std::move(finding));
-    return std::move(findings_);
   }
 
- private:
   void Add(TFinding finding) { findings_.push_back(std::move(finding)); }
+  // A finding about a target no live key is: whether it is deleted is settled by ResolvePending.
+  // For a compound's component that also decides the kind: a deleted one is dangling, one that
+  // never was a term is one SetLink makes, whose reciprocal is missing.
+  void AddWithGoneTarget(TFinding finding, uint32_t owner, bool component) {
+    pending_.push_back({findings_.size(), owner, component});
+    Add(std::move(finding));
+  }
+  void ResolvePending() {
+    for (const TPending& pending : pending_) {
+      TFinding& finding = findings_[pending.Finding];
+      const std::string& gone = pending.Component ? finding.Terms.front() : finding.Target;
+      finding.TargetDeleted = Deleted(gone);
+      if (pending.Component && !finding.TargetDeleted) {
+        finding.Kind = TFindingKind::MissingReciprocal;
+        finding.Expected = th_.BackLinktype(snap_.Links(pending.Owner), gone);
+      }
+    }
+  }
   std::string Key(uint32_t e) const { return std::string(snap_.Key(e)); }
   std::string Text(const TLink& link) const { return std::string(snap_.Text(link)); }
 
@@ -152,9 +184,8 @@ class TChecker {
     if (snap_.LinkCount(e) == 0) Add({TFindingKind::KeywordEntryNowhere, Key(e)});
     for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link)
       if (link->Target == kNone) {
-        TFinding finding{TFindingKind::KeywordEntryNowhere, Key(e), Text(*link), link->Linktype};
-        finding.TargetDeleted = Deleted(finding.Target);
-        Add(std::move(finding));
+        AddWithGoneTarget({TFindingKind::KeywordEntryNowhere, Key(e), Text(*link), link->Linktype},
+                          e, false);
       }
   }
 
@@ -172,13 +203,11 @@ class TChecker {
       if (link->Target != kNone) {
         AddHolder(link->Target, link);
       } else if (!keywordEntry_[e]) {
-        TFinding finding{TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype};
-        finding.TargetDeleted = Deleted(finding.Target);
-        direct.push_back(std::move(finding));
+        direct.push_back({TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype});
       }
     }
     if (snap_.HasCompound(e)) CheckCompoundLinks(e);
-    for (TFinding& finding : direct) Add(std::move(finding));
+    for (TFinding& finding : direct) AddWithGoneTarget(std::move(finding), e, false);
     for (const auto& [holder, link] : holders_) {
       const int16_t expected = BackLinktype(e, holder);
       const int16_t held = HeldBack(holder, e);
@@ -197,7 +226,6 @@ class TChecker {
   }
 
   void CheckCompoundLinks(uint32_t e) {
-    const TStringPairList links = snap_.Links(e);
     for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
       const std::string text = Text(*link);
       if (!IsCompound(text) || facts_.CompoundReciprocal(link->Linktype) == 0) continue;
@@ -211,12 +239,7 @@ class TChecker {
         reported = true;
         TFinding finding{TFindingKind::DanglingReference, Key(e), text, link->Linktype};
         finding.Terms = {component};
-        finding.TargetDeleted = Deleted(component);
-        if (!finding.TargetDeleted) {
-          finding.Kind = TFindingKind::MissingReciprocal;
-          finding.Expected = th_.BackLinktype(links, component);
-        }
-        Add(std::move(finding));
+        AddWithGoneTarget(std::move(finding), e, true);
       }
     }
   }
@@ -227,9 +250,8 @@ class TChecker {
     for (const TLink* link = snap_.LinksBegin(e); link != snap_.LinksEnd(e); ++link) {
       if (facts_.CompoundOrigin(link->Linktype) == 0 || IsCompound(snap_.Text(*link))) continue;
       if (link->Target == kNone) {
-        TFinding finding{TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype};
-        finding.TargetDeleted = Deleted(finding.Target);
-        Add(std::move(finding));
+        AddWithGoneTarget({TFindingKind::DanglingReference, Key(e), Text(*link), link->Linktype}, e,
+                          false);
       } else if (facts_.Reciprocal(HeldBack(link->Target, e)) == 0 &&
                  BackLinktype(link->Target, e) != link->Linktype) {
         Add({TFindingKind::MissingReciprocal, Key(e), Text(*link), link->Linktype});
@@ -380,6 +402,12 @@ class TChecker {
   std::vector<bool> keywordEntry_;
   std::vector<std::pair<uint32_t, const TLink*>> holders_;  // of the entry being checked
   std::vector<TFinding> findings_;
+  struct TPending {
+    size_t Finding;  // in findings_
+    uint32_t Owner;  // the entry the finding is about
+    bool Component;  // the gone target is a compound's component
+  };
+  std::vector<TPending> pending_;
 };
 
 std::string Joined(const std::vector<std::string>& terms) {
