@@ -1,13 +1,16 @@
 // `ravo check` on a thesaurus damaged by raw writes: the report, its JSON form, --fix, refusals.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/SizeLimit.h"
 #include "support/TestFiles.h"
 
 namespace ravo::testing {
@@ -85,6 +88,34 @@ TEST_F(CheckCommand, Refusals) {
   EXPECT_EQ(readOnly.Out, "");
   EXPECT_EQ(Ravo({"check", file_}).Status, 1);  // reading it still reports
   std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+}
+
+// Mending that needs more room than the disk gives fails as a whole: the file keeps its bytes.
+TEST_F(CheckCommand, AFixThatRunsOutOfRoomLeavesTheFileAsItWas) {
+  std::vector<std::string> add = {"add", file_};
+  std::string hub = "0100";  // HUB has BT to every target, and none of them NT back
+  for (int i = 0; i < 60; ++i) {
+    const std::string target = "TARGET NUMBER " + std::to_string(i) + std::string(150, 'X');
+    add.push_back(target);
+    static const char kHex[] = "0123456789ABCDEF";
+    hub += kHex[target.size() >> 4];
+    hub += kHex[target.size() & 15];
+    for (const unsigned char c : target) {
+      hub += kHex[c >> 4];
+      hub += kHex[c & 15];
+    }
+  }
+  hub += "000000";
+  ASSERT_EQ(Ravo(add).Status, 0);
+  ASSERT_EQ(Ravo({"idb", "add", file_, "HUB", "--data-hex", hub}).Status, 0);
+  const Bytes before = ReadFileBytes(file_);
+  const TRun run = RunProgramWithFileSizeLimit(RAVO_BIN, {"check", file_, "--fix"}, dir_,
+                                               static_cast<int64_t>(before.size()));
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find(file_), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(std::strerror(EFBIG)), std::string::npos) << run.Err;
+  EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed";
+  EXPECT_EQ(Ravo({"verify", file_}).Status, 0);
 }
 
 }  // namespace
