@@ -144,8 +144,8 @@ inline bool PrintComparisons(const TBestRunReporter& reporter,
 }
 
 // The main program of a benchmark: registers its benchmarks, runs them (command-line options as
-// Google Benchmark takes them), prints its targets; 1 when a benchmark failed or a target is
-// missed.
+// Google Benchmark takes them), prints its targets and whether they all hold; 1 when a benchmark
+// failed or a target is missed.
 inline int RunBenchmarks(int argc, char** argv, void (*registerAll)(),
                          bool (*printTargets)(const TBestRunReporter&)) {
   registerAll();
@@ -155,6 +155,7 @@ inline int RunBenchmarks(int argc, char** argv, void (*registerAll)(),
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const bool hold = printTargets(reporter);
+  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return reporter.Failed() || !hold ? 1 : 0;
 }
 

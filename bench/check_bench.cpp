@@ -82,9 +82,7 @@ void RegisterAll() {
 bool PrintTargets(const TBestRunReporter& reporter) {
   std::printf("\n%zu terms, two reciprocal links each; best real time per term\n", kSize);
   std::printf("check / walk                    ");
-  const bool hold = Verdict(reporter.Ratio(Name("check"), Name("walk")), kCheckRatioTarget);
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
-  return hold;
+  return Verdict(reporter.Ratio(Name("check"), Name("walk")), kCheckRatioTarget);
 }
 
 }  // namespace

@@ -600,7 +600,6 @@ void RegisterAll() {
 bool PrintTargets(const TBestRunReporter& reporter) {
   bool hold = PrintExportTargets(reporter);
   hold = PrintAsciiTargets(reporter) && hold;
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
 

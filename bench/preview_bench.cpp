@@ -182,9 +182,7 @@ void RegisterAll() {
 bool PrintTargets(const TBestRunReporter& reporter) {
   std::printf("\n%zu terms, levels %d following BT, NT and RT; best real time per term\n", kSize,
               kLevels);
-  const bool hold = PrintComparisons(reporter, kComparisons, kSize);
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
-  return hold;
+  return PrintComparisons(reporter, kComparisons, kSize);
 }
 
 }  // namespace

@@ -187,7 +187,6 @@ bool PrintTargets(const TBestRunReporter& reporter) {
                                 SizedName("display/text", kSmallSize)),
                  kScalingTarget) &&
          hold;
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
 

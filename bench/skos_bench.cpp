@@ -179,7 +179,6 @@ bool PrintTargets(const TBestRunReporter& reporter) {
   bool hold = Verdict(reporter.Ratio("import/1", "parse/1"), kImportTarget);
   std::printf("export / Raptor serialize       ");
   hold = Verdict(reporter.Ratio("export/1", "serialize/1"), kExportTarget) && hold;
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
 

@@ -357,7 +357,6 @@ bool PrintTargets(const TBestRunReporter& reporter) {
   hold = Verdict(reporter.Ratio(UnitName(kUnitRuns[1]), UnitName(kUnitRuns[0])),
                  kJournalRatioTarget) &&
          hold;
-  std::printf("\n%s\n", hold ? "Every target holds." : "Some target is MISSED.");
   return hold;
 }
 
