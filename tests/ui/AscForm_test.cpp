@@ -26,10 +26,6 @@ namespace {
 using testing::LinksOf;
 using testing::Strings;
 
-QString Q(const std::string& path) {
-  return QFile::decodeName(path.c_str());
-}
-
 class AscFormTest : public TWindowTest {
  protected:
   void SetUp() override {

@@ -32,10 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
 
-QString Q(const std::string& path) {
-  return QFile::decodeName(path.c_str());
-}
-
 // Catches the URLs the desktop would be asked to open, so that no browser starts.
 class TUrlCatcher : public QObject {
   Q_OBJECT

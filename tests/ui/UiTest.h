@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 
 #include <deque>
@@ -26,6 +27,11 @@ namespace ravo {
 inline void FailTestOnUnansweredBox() {
   TQtPrompter::SetUnansweredHandler(
       [](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+}
+
+// A file name as a Qt dialog shows it.
+inline QString Q(const std::string& path) {
+  return QFile::decodeName(path.c_str());
 }
 
 // Takes the write permission from the file at `path` and opens it in `form` as a user without
