@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,45 @@ TEST_F(CheckCommand, AFixThatRunsOutOfRoomLeavesTheFileAsItWas) {
   EXPECT_NE(run.Err.find(std::strerror(EFBIG)), std::string::npos) << run.Err;
   EXPECT_TRUE(ReadFileBytes(file_) == before) << "the file changed";
   EXPECT_EQ(Ravo({"verify", file_}).Status, 0);
+}
+
+// A real thesaurus converted with the usual linktypes holds nothing to mend; with one of its terms
+// erased under its referrers, --fix removes exactly their links to it and every other term stays.
+TEST_F(CheckCommand, ARealThesaurusIsMendedOfAnErasedTerm) {
+  const std::filesystem::path data = SharedData();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/data";
+  std::filesystem::copy_file(data / "thesauri" / "unesco-full.txt", Path("unesco.txt"));
+  const std::string settings =
+      "linktype 1 --mnemonic SN\nlinktype 2 --mnemonic USE --reciprocal 3\n"
+      "linktype 3 --mnemonic UF\nlinktype 4 --mnemonic BT --reciprocal 5\n"
+      "linktype 5 --mnemonic NT\nlinktype 6 --mnemonic RT --reciprocal 6\n"
+      "linktype 7 --mnemonic CN\n";
+  ASSERT_EQ(Ravo({"run", Path("usual.the"), "-"}, settings).Status, 0);
+  ASSERT_EQ(
+      Ravo({"convert", "delimited", Path("unesco.txt"), "--settings", Path("usual.the")}).Status,
+      0);
+  const std::string file = Path("unesco.the");
+  const auto fixable = [&] {
+    int count = 0;
+    std::istringstream lines(Ravo({"check", file}).Out);
+    for (std::string line; std::getline(lines, line);)
+      count += line.rfind("missing-reciprocal", 0) == 0 || line.rfind("dangling", 0) == 0 ||
+               line.rfind("keyword-entry", 0) == 0;
+    return count;
+  };
+  const auto terms = [&] { return "\n" + Ravo({"terms", file, "--all"}).Out; };
+  EXPECT_EQ(fixable(), 0);
+  const std::string before = terms();
+  const std::string ability = Ravo({"show", file, "ABILITY"}).Out;
+  ASSERT_FALSE(ability.empty());
+  ASSERT_EQ(Ravo({"idb", "erase", file, "ABILITY"}).Status, 0);
+  EXPECT_GT(fixable(), 0);
+  EXPECT_EQ(Ravo({"check", file, "--fix"}).Status, 1);
+  EXPECT_EQ(fixable(), 0);
+  std::string expected = before;
+  expected.erase(expected.find("\nABILITY\n"), 8);
+  EXPECT_EQ(terms(), expected);
+  EXPECT_EQ(Ravo({"verify", file}).Status, 0);
 }
 
 }  // namespace
