@@ -1,17 +1,9 @@
 // TEntryRecord: runs of links and their blocks in the bulk writer.
 #include "output/EntryRecord.h"
 
-#include <algorithm>
-
 #include "output/ConversionText.h"
-#include "storage/FileFormat.h"
 
 namespace ravo {
-namespace {
-
-constexpr size_t kPiece = 255;
-
-}  // namespace
 
 void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase) {
   if (linktype != previous_) {
@@ -28,13 +20,7 @@ void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upper
 
 void TEntryRecord::Write(TBulkWriter& writer) {
   bytes_.append(2, '\0');
-  for (size_t at = 0; at < bytes_.size(); at += kPiece) {
-    const size_t length = std::min(kPiece, bytes_.size() - at);
-    const bool last = at + length == bytes_.size();
-    writer.WriteBulkRecord(
-        std::string_view(bytes_).substr(at, length),
-        last ? 0 : writer.FileSize() + static_cast<int32_t>(length) + idb::kRecordHeader);
-  }
+  writer.WriteBulkData(bytes_);
   linksWritten_ += links_;
   Clear();
 }

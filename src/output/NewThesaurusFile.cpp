@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "storage/FileLock.h"
 #include "storage/StorageErrors.h"
+#include "thesaurus/SettingsRecords.h"
 #include "thesaurus/Thesaurus.h"
 
 namespace ravo {
@@ -22,14 +22,27 @@ std::string TempFile(const std::string& base) {
   return base + ".the";
 }
 
-// Makes the complete file durable before its name replaces an old one: a crash then leaves the
-// old file or the whole new one.
-void SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool synced = fd >= 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  if (fd >= 0) ::close(fd);
-  if (!synced) throw EInOutError("Cannot write " + path + ": " + std::strerror(error));
+// The settings keys of the new file with their data, in key order: those of the thesaurus
+// `settingsPath` (none when empty), the linktype table `linktypes`, and the settings' weights.
+std::map<std::string, std::string> NewSettings(const TStringPairList& linktypes,
+                                               const std::string& settingsPath, TPrompter& prompter,
+                                               const TAncillaryLists& wordLists) {
+  std::map<std::string, std::string> keys;
+  TNumPairList weights;
+  if (!settingsPath.empty()) {
+    // The settings file may be the very file being replaced, which this conversion holds locked:
+    // it is read without a lock, as every reader is.
+    try {
+      TThesaur settings(ThesaurusBaseName(settingsPath), prompter, wordLists, TIDBAccess::ReadOnly);
+      for (auto& [key, data] : ReadSettingsKeys(settings)) keys[key] = std::move(data);
+      weights = settings.Weights;
+    } catch (const std::runtime_error&) {
+      throw EInOutError("Cannot open file " + settingsPath);
+    }
+  }
+  keys[std::string(thekeys::kLinktypes)] = EncodeLinktypes(linktypes);
+  keys[std::string(thekeys::kWeights)] = EncodePairs(weights);
+  return keys;
 }
 
 }  // namespace
@@ -79,6 +92,9 @@ bool TNewThesaurusFile::Create(TBulkWriter& writer, TPrompter& prompter, bool re
   // and any name that fits the folder has a temporary one that fits too.
   const std::filesystem::path final(path_);
   const std::string folder = final.has_parent_path() ? final.parent_path().string() + "/" : "";
+  // It is synced before the rename (by CloseFile); most of it is made durable while the rest is
+  // converted.
+  writer.SyncAsWritten = true;
   for (int attempt = 0; attempt < 100 && !created_; ++attempt) {
     tempBase_ = folder + ".~convert." + std::to_string(::getpid()) + "." + std::to_string(attempt);
     created_ = writer.CreateFile(TempFile(tempBase_), permissions);
@@ -94,29 +110,17 @@ bool TNewThesaurusFile::Create(TBulkWriter& writer, TPrompter& prompter, bool re
 void TNewThesaurusFile::Complete(TBulkWriter& writer, const TStringPairList& linktypes,
                                  const std::string& settingsPath, TPrompter& prompter,
                                  const TAncillaryLists& wordLists) {
-  writer.EndBulkFile();
-  writer.CloseFile();
-  {
-    // Only the settings keys are written, at the start of the index: building the index of every
-    // term in memory would cost more than the writes.
-    TThesaur made(tempBase_, prompter, wordLists, TIDBAccess::ReadWrite, TIDBIndexing::Never);
-    // The file is no thesaurus of anyone's until it is renamed: a failure removes it, so its
-    // changes need no journal, and it is made durable once, below.
-    made.SetJournaling(TIDBJournaling::Off);
-    if (!settingsPath.empty()) {
-      // The settings file may be the very file being replaced, which this conversion holds
-      // locked: it is then read without a lock of its own.
-      if (!made.LoadSettings(ThesaurusBaseName(settingsPath)))
-        throw EInOutError("Cannot open file " + settingsPath);
-      // The copied weights are what SaveLinktypes writes back.
-      made.Weights.clear();
-      made.LoadPairs(thekeys::kWeights, made.Weights);
-    }
-    made.Linktypes = linktypes;
-    made.SaveLinktypes();
-    made.Flush();
+  // The settings keys sort before every term: they go in last, in front of the index, so that
+  // the file is written once, start to end, and synced once.
+  std::vector<TLeadingKey> leading;
+  for (const auto& [key, data] : NewSettings(linktypes, settingsPath, prompter, wordLists)) {
+    leading.push_back({key, data.empty() ? 0 : writer.FileSize()});
+    writer.WriteBulkData(data);
   }
-  SyncFile(TempFile(tempBase_));
+  writer.EndBulkFile(leading);
+  // Durable before its name replaces an old file: a crash then leaves the old file or the whole
+  // new one.
+  writer.CloseFile();
   std::error_code error;
   std::filesystem::rename(TempFile(tempBase_), path_, error);
   if (error) throw EInOutError("Cannot rename new file to " + path_ + ": " + error.message());

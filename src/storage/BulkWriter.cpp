@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,8 +16,9 @@ namespace ravo {
 
 namespace {
 
-// Appends are gathered into writes of this size.
-constexpr size_t kWriteBuffer = 1 << 20;
+// Appends are gathered into writes of this size: small enough for the file's first parts to be
+// written (and synced) while the rest is made, large enough for few system calls.
+constexpr size_t kWriteBuffer = 256 * 1024;
 
 }  // namespace
 
@@ -25,10 +27,12 @@ TBulkWriter::TBulkWriter() {
 }
 
 TBulkWriter::~TBulkWriter() {
+  writeBehind_.reset();
   if (fd_ >= 0) ::close(fd_);
 }
 
 bool TBulkWriter::CreateFile(const std::string& path, std::optional<mode_t> permissions) {
+  writeBehind_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                permissions.value_or(0666));
@@ -42,10 +46,13 @@ bool TBulkWriter::CreateFile(const std::string& path, std::optional<mode_t> perm
   path_ = path;
   buffer_.clear();
   size_ = 0;
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  writeBehind_ = std::make_unique<TWriteBehind>(fd_, path_, SyncAsWritten);
+  return true;
 }
 
 void TBulkWriter::CreateCountingFile() {
+  writeBehind_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   counting_ = true;
@@ -57,8 +64,16 @@ void TBulkWriter::CreateCountingFile() {
 void TBulkWriter::CloseFile() {
   if (counting_ || fd_ < 0) return;
   FlushBuffer();
+  writeBehind_->Drain();
+  writeBehind_.reset();
   const int fd = fd_;
   fd_ = -1;
+  if (SyncAsWritten && ::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    Fail("Cannot write");
+  }
   if (::close(fd) != 0) Fail("Cannot close");
 }
 
@@ -67,16 +82,7 @@ void TBulkWriter::Fail(const char* what) const {
 }
 
 void TBulkWriter::FlushBuffer() {
-  const uint8_t* p = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("Cannot write");
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  buffer_.clear();
+  if (!buffer_.empty()) writeBehind_->Take(buffer_);
 }
 
 void TBulkWriter::Append(const void* bytes, int32_t count) {
@@ -94,6 +100,7 @@ void TBulkWriter::WriteAt(int32_t pos, const void* bytes, int32_t count) {
   if (counting_) return;
   if (fd_ < 0) throw EInOutError("No bulk file is open");
   FlushBuffer();
+  writeBehind_->Drain();
   if (::pwrite(fd_, bytes, static_cast<size_t>(count), pos) != count) Fail("Cannot write");
 }
 
@@ -120,13 +127,26 @@ void TBulkWriter::BeginBulkFile() {
   newDataBytes_ = 0;
 }
 
+bool TBulkWriter::PutEntry(TLevelBlock& block, std::string_view key, int32_t data) {
+  int fill = block[kFillByte];
+  const int32_t length = static_cast<int32_t>(key.size());
+  if (!idb::EntryFits(fill, length)) return false;
+  block[fill] = static_cast<uint8_t>(length);
+  std::memcpy(&block[fill + 1], key.data(), key.size());
+  fill += length + 1;
+  PutInt32(&block[fill], data);
+  PutInt32(&block[fill + 4], 0);  // the right subtree, set when the next block below is written
+  block[kFillByte] = static_cast<uint8_t>(fill + 8);
+  return true;
+}
+
 bool TBulkWriter::AddBulkKey() {
   const int32_t length = static_cast<int32_t>(BulkKey.size());
   if (length == 0 || length > idb::kMaxKeyLength) return false;
   // A full block is written out and hung as the left subtree of this key one level up. The climb
   // counts from the bottom, which is where ReturnToLeafLevel leaves the current block.
   size_t level = 0;
-  while (!idb::EntryFits(levels_[current_][kFillByte], length)) {
+  while (!PutEntry(levels_[current_], BulkKey, size_)) {  // the data pointer: the records come next
     const int32_t pos = AppendBlock(levels_[current_]);
     ClearBlock(levels_[current_]);
     ++level;
@@ -138,14 +158,6 @@ bool TBulkWriter::AddBulkKey() {
     TLevelBlock& parent = levels_[current_];
     PutInt32(&parent[parent[kFillByte] - 4], pos);
   }
-  TLevelBlock& block = levels_[current_];
-  int fill = block[kFillByte];
-  block[fill] = static_cast<uint8_t>(length);
-  std::memcpy(&block[fill + 1], BulkKey.data(), BulkKey.size());
-  fill += length + 1;
-  PutInt32(&block[fill], size_);  // the data pointer: the records come next
-  PutInt32(&block[fill + 4], 0);  // the right subtree, set when the next block below is written
-  block[kFillByte] = static_cast<uint8_t>(fill + 8);
   return true;
 }
 
@@ -164,21 +176,49 @@ void TBulkWriter::WriteBulkRecord(std::string_view data, int32_t next) {
   newDataBytes_ += length;
 }
 
-void TBulkWriter::EndBulkFile() {
+void TBulkWriter::WriteBulkData(std::string_view data) {
+  constexpr size_t kPiece = idb::kBufferSize;
+  for (size_t at = 0; at < data.size(); at += kPiece) {
+    const size_t length = std::min(kPiece, data.size() - at);
+    const bool last = at + length == data.size();
+    WriteBulkRecord(data.substr(at, length),
+                    last ? 0 : size_ + static_cast<int32_t>(length) + idb::kRecordHeader);
+  }
+}
+
+void TBulkWriter::EndBulkFile(const std::vector<TLeadingKey>& leading) {
   // Each level's block becomes the rightmost subtree of the level above. A level left empty
   // between two others (its block was just written and nothing followed) still gets a block, so
   // that every bottom block stays at the same depth.
   int32_t last = 0;
+  const TLevelBlock* root = nullptr;
   for (size_t level = 0; level < levels_.size(); ++level) {
     TLevelBlock& block = levels_[level];
     if (!HasEntry(block) && last == 0) continue;
     PutInt32(&block[block[kFillByte] - 4], last);
-    if (level + 1 == levels_.size()) {
-      WriteAt(idb::kRootPosition, block.data(), idb::kBlockSize);
-      newIndexBytes_ += idb::kBlockSize;
-    } else {
+    if (level + 1 == levels_.size() && leading.empty())
+      root = &block;
+    else
       last = AppendBlock(block);
+  }
+  TLevelBlock above;
+  if (!leading.empty()) {
+    // The leading keys fill blocks in order, each block the left subtree of the next; the last
+    // one is the root, and its last key has the tree of all the other keys on its right.
+    ClearBlock(above);
+    for (const TLeadingKey& key : leading) {
+      if (PutEntry(above, key.Key, key.Data)) continue;
+      const int32_t pos = AppendBlock(above);
+      ClearBlock(above);
+      PutInt32(&above[idb::kFirstEntry - 4], pos);
+      PutEntry(above, key.Key, key.Data);
     }
+    PutInt32(&above[above[kFillByte] - 4], last);
+    root = &above;
+  }
+  if (root != nullptr) {
+    WriteAt(idb::kRootPosition, root->data(), idb::kBlockSize);
+    newIndexBytes_ += idb::kBlockSize;
   }
   levels_.clear();
   current_ = 0;

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/FileFormat.h"
+#include "storage/WriteBehind.h"
 
 namespace ravo {
 
@@ -21,9 +23,18 @@ namespace ravo {
 // Order of calls: CreateFile (or CreateCountingFile); BeginBulkFile; for each key in strictly
 // ascending key order: set BulkKey, AddBulkKey, write the key's data as one or more records with
 // WriteBulkRecord (BulkNextRecord = FileSize() + length + 6 for a record followed by another, 0
-// for the last), ReturnToLeafLevel; then EndBulkFile and CloseFile.
+// for the last) or at once with WriteBulkData, ReturnToLeafLevel; then EndBulkFile and CloseFile.
 //
-// Write failures raise EInOutError; the file is then incomplete.
+// The bytes go out on a thread of their own while the caller goes on (TWriteBehind). Write
+// failures raise EInOutError, from the call that finds them or at the latest from CloseFile; the
+// file is then incomplete.
+// A key that sorts before every key given to AddBulkKey, known only once they are written: its
+// data was written (with WriteBulkData) at Data, or it has none (0).
+struct TLeadingKey {
+  std::string Key;
+  int32_t Data = 0;
+};
+
 class TBulkWriter {
  public:
   TBulkWriter();
@@ -38,7 +49,8 @@ class TBulkWriter {
   bool CreateFile(const std::string& path, std::optional<mode_t> permissions = std::nullopt);
   // Builds without storing anything: sizes and counters come out as for a real file.
   void CreateCountingFile();
-  // Writes what is still buffered and closes the file. Raises EInOutError on failure.
+  // Writes what is still buffered, syncs the file when SyncAsWritten, and closes it. Raises
+  // EInOutError on failure, also for a failed background sync.
   void CloseFile();
 
   // The empty free list and the root placeholder; one empty level; counters cleared.
@@ -52,15 +64,23 @@ class TBulkWriter {
   void WriteBulkRecord();
   // The same for the record of `data` pointing at `next`, for data held elsewhere.
   void WriteBulkRecord(std::string_view data, int32_t next);
+  // Writes `data` as consecutive records of up to 255 bytes, each pointing at the next.
+  void WriteBulkData(std::string_view data);
   // Makes the bottom level current again, so that the next full block climbs from there.
   void ReturnToLeafLevel() { current_ = 0; }
-  // Writes the open blocks of every level, the top one as the root.
-  void EndBulkFile();
+  // Writes the open blocks of every level, the top one as the root. `leading` (in ascending order,
+  // keys of 1 to 241 bytes) go in front of all the others: in a root above the tree, and in a
+  // chain of blocks to its left when one block cannot hold them.
+  void EndBulkFile(const std::vector<TLeadingKey>& leading = {});
 
   // The size of the file so far: the position where the next record or block goes.
   int32_t FileSize() const { return size_; }
   int32_t NewIndexBytes() const { return newIndexBytes_; }
   int32_t NewDataBytes() const { return newDataBytes_; }
+
+  // Set before CreateFile: the file is made durable part by part while it is written, and
+  // wholly by CloseFile, whose sync then has only the last part left.
+  bool SyncAsWritten = false;
 
   std::string BulkKey;
   std::string BulkData;
@@ -72,6 +92,8 @@ class TBulkWriter {
   static constexpr int kFillByte = idb::kBlockSize - 1;
 
   static void ClearBlock(TLevelBlock& block);
+  // Adds an entry of `key` with data at `data` and no right subtree; false when it does not fit.
+  static bool PutEntry(TLevelBlock& block, std::string_view key, int32_t data);
   static bool HasEntry(const TLevelBlock& block) { return block[idb::kFirstEntry] != 0; }
   // Appends a level's block at the end of the file and returns its position.
   int32_t AppendBlock(TLevelBlock& block);
@@ -82,6 +104,7 @@ class TBulkWriter {
   [[noreturn]] void Fail(const char* what) const;
 
   int fd_ = -1;
+  std::unique_ptr<TWriteBehind> writeBehind_;
   bool counting_ = false;
   std::string path_;
   std::vector<uint8_t> buffer_;

@@ -2,6 +2,7 @@
 #include "thesaurus/Thesaurus.h"
 
 #include "thesaurus/RecordIO.h"
+#include "thesaurus/SettingsRecords.h"
 
 namespace ravo {
 
@@ -67,14 +68,7 @@ void TThesaur::LoadPairs(std::string_view key, TNumPairList& list) {
 }
 
 void TThesaur::SavePairs(std::string_view key, const TNumPairList& list) {
-  if (!AddKey(key)) return;
-  std::string record;
-  for (const TNumPair& pair : list) {
-    AppendInt16(record, pair.First);
-    AppendInt16(record, pair.Second);
-  }
-  AppendInt16(record, 0);
-  WriteRecord(*this, record);
+  if (AddKey(key)) WriteRecord(*this, EncodePairs(list));
 }
 
 void TThesaur::SaveTransformRules() {

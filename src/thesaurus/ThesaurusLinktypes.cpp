@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "thesaurus/RecordIO.h"
+#include "thesaurus/SettingsRecords.h"
 #include "thesaurus/Thesaurus.h"
 
 namespace ravo {
@@ -138,17 +139,7 @@ void TThesaur::SetArrowStyle(int16_t linktype, int16_t style) {
 }
 
 void TThesaur::SaveLinktypes() {
-  if (AddKey(thekeys::kLinktypes)) {
-    std::string record;
-    for (const TStringPair& entry : Linktypes) {
-      if (entry.Pair.First == 0) continue;  // would read back as the end mark
-      AppendInt16(record, entry.Pair.First);
-      AppendInt16(record, entry.Pair.Second);
-      AppendShortString(record, entry.Text);
-    }
-    AppendInt16(record, 0);
-    WriteRecord(*this, record);
-  }
+  if (AddKey(thekeys::kLinktypes)) WriteRecord(*this, EncodeLinktypes(Linktypes));
   SavePairs(thekeys::kWeights, Weights);
 }
 

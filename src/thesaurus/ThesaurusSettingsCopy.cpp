@@ -2,21 +2,19 @@
 #include <memory>
 
 #include "thesaurus/RecordIO.h"
+#include "thesaurus/SettingsRecords.h"
 #include "thesaurus/Thesaurus.h"
 
 namespace ravo {
 namespace {
 
-// Walks the settings keys of `source` in key order and gives each to `destination` with the
-// source's bytes. A source key without data creates a missing key with empty data and leaves an
-// existing one as it is. Stops when the destination refuses a key.
+// Gives each settings key of `source` to `destination` with the source's bytes. A source key
+// without data creates a missing key with empty data and leaves an existing one as it is. Stops
+// when the destination refuses a key.
 void CopySettingsKeys(TIDB& source, TIDB& destination) {
-  source.FindKey("");  // the first key
-  for (std::string key = source.GetKey(); !key.empty() && thekeys::IsSettingsKey(key);
-       key = source.GetKey()) {
+  for (const auto& [key, data] : ReadSettingsKeys(source)) {
     if (!destination.AddKey(key)) return;
-    WriteRecord(destination, ReadAllData(source));
-    if (!source.NextKey()) return;
+    WriteRecord(destination, data);
   }
 }
 

@@ -192,11 +192,19 @@ TEST_F(DelimitedTest, TheIndexIsAChainOfBlocks) {
   ASSERT_TRUE(result.Made);
   EXPECT_EQ(result.Keys, 3000);
   EXPECT_TRUE(VerifiesClean(result.NewPath));
-  // From the root, each block's leftmost subtree is the block filled before it, and no entry has
-  // a right subtree but the one where the model hung the linktype key's block afterwards.
+  // The root holds the settings keys, the last with the terms on its right. From there each
+  // block's leftmost subtree is the block filled before it, and no entry has a right subtree.
   const Bytes file = ReadFileBytes(result.NewPath);
+  const uint8_t* root = &file[idb::kRootPosition];
+  EXPECT_EQ(GetInt32(root), 0);
+  Strings rootKeys;
+  int32_t block = 0;
+  for (int at = idb::kFirstEntry; root[at] != 0; at += root[at] + 9) {
+    rootKeys.push_back(std::string(reinterpret_cast<const char*>(&root[at + 1]), root[at]));
+    block = GetInt32(&root[at + 1 + root[at] + 4]);
+  }
+  EXPECT_EQ(rootKeys, (Strings{std::string(1, '\0'), std::string("\0\1", 2)}));
   int depth = 0;
-  int32_t block = idb::kRootPosition;
   std::set<int32_t> seen;
   int rightSubtrees = 0;
   while (block != 0 && seen.insert(block).second) {
@@ -206,7 +214,7 @@ TEST_F(DelimitedTest, TheIndexIsAChainOfBlocks) {
       rightSubtrees += GetInt32(&b[at + 1 + b[at] + 4]) != 0;
     block = GetInt32(b);
   }
-  EXPECT_LE(rightSubtrees, 1);
+  EXPECT_EQ(rightSubtrees, 0);
   EXPECT_GT(depth, 100);  // 3000 keys of 11 bytes, about 12 to a block
   auto th = OpenFile(result.NewPath);
   EXPECT_EQ(AllTerms(*th).size(), 3000u);

@@ -692,6 +692,54 @@ TEST_F(BulkWriterTest, RefusedKeysAddNothing) {
   EXPECT_EQ(writer.NewIndexBytes(), 256);
 }
 
+// Keys that sort first, added at the end as the conversions add their settings: with the others
+// written as a chain (no return to the bottom level) or a balanced tree, with none, one, or more
+// than a block holds, every key is found with its data and the file verifies clean.
+TEST_F(BulkWriterTest, LeadingKeysGoInFrontOfEveryOtherKey) {
+  std::mt19937 random(77);
+  for (const bool balanced : {false, true})
+    for (const int others : {0, 1, 40, 700})
+      for (const int leadingCount : {0, 1, 2, 9, 30}) {
+        SCOPED_TRACE(std::to_string(others) + " keys, " + std::to_string(leadingCount) +
+                     " leading, balanced " + std::to_string(balanced));
+        TKeyModel model;
+        std::vector<std::string> leadingKeys;
+        for (int i = 0; i < leadingCount; ++i) {
+          // Settings-like keys: a 0 byte, then any length up to the key limit.
+          std::string key(1 + random() % idb::kMaxKeyLength, static_cast<char>('a' + i % 26));
+          key[0] = '\0';
+          if (key.size() > 1) key[1] = static_cast<char>(i);
+          leadingKeys.push_back(key);
+          model[key] = i % 3 == 0 ? "" : testing::PatternData(random() % 600);
+        }
+        std::sort(leadingKeys.begin(), leadingKeys.end());
+        leadingKeys.erase(std::unique(leadingKeys.begin(), leadingKeys.end()), leadingKeys.end());
+        const std::string path = Path("bulk.the");
+        std::filesystem::remove(path);
+        TBulkWriter writer;
+        ASSERT_TRUE(writer.CreateFile(path));
+        writer.BeginBulkFile();
+        for (int i = 0; i < others; ++i) {
+          writer.BulkKey = Key(1000 + i) + std::string(random() % 60, 'k');
+          ASSERT_TRUE(writer.AddBulkKey());
+          const std::string data = testing::PatternData(1 + random() % 400);
+          model[writer.BulkKey] = data;
+          writer.WriteBulkData(data);
+          if (balanced) writer.ReturnToLeafLevel();
+        }
+        std::vector<TLeadingKey> leading;
+        for (const std::string& key : leadingKeys) {
+          leading.push_back({key, model[key].empty() ? 0 : writer.FileSize()});
+          writer.WriteBulkData(model[key]);
+        }
+        writer.EndBulkFile(leading);
+        writer.CloseFile();
+        ExpectReadable(path, model);
+        TCollectedReport report;
+        EXPECT_FALSE(VerifyFile(path, report).ErrorFound);
+      }
+}
+
 // A write past the file-size limit fails as on a full disk: EInOutError naming the file and the
 // system's reason.
 bool FailsNamingFileAndReason(const std::function<void()>& write, const std::string& path) {
