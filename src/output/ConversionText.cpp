@@ -14,16 +14,8 @@ uint64_t Word(const char* text) {
   return word;
 }
 
-// Eight bytes upper-cased at once: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20
-// bit.
 void PutUpperCase(char* text, uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kOnes;
-  const uint64_t low = word & ~kHigh;
-  const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
-  const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
-  const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
-  word ^= lower >> 2;
+  word = UpperCaseWord(word);
   std::memcpy(text, &word, 8);
 }
 

@@ -1,15 +1,15 @@
 // The text functions of the conversions and imports: upper case, trimming, blank lines, columns.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "thesaurus/FoldToAscii.h"
+
 namespace ravo {
 
-// "a" to "z" become "A" to "Z"; every other byte stays.
-inline char UpperCaseByte(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
 void UpperCaseInPlace(char* text, size_t length);
@@ -37,6 +37,20 @@ inline std::string_view TrimmedControls(std::string_view text) {
   while (begin < end && isControl(text[begin])) ++begin;
   while (end > begin && isControl(text[end - 1])) --end;
   return text.substr(begin, end - begin);
+}
+// TrimmedControls of the first eight bytes of `line` (a TGM tag), found in one word: a byte above
+// 32 either has its high bit set or reaches it when 0x5F is added to its low seven bits.
+// REQUIRES: `line` holds at least eight bytes.
+inline std::string_view TrimmedFirstEight(std::string_view line) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  uint64_t word;
+  std::memcpy(&word, line.data(), 8);
+  const uint64_t kept = (word | ((word & ~kHigh) + (0x7F - 32) * kOnes)) & kHigh;
+  if (kept == 0) return {};
+  const auto first = static_cast<size_t>(__builtin_ctzll(kept)) / 8;
+  const auto last = static_cast<size_t>(63 - __builtin_clzll(kept)) / 8;
+  return line.substr(first, last - first + 1);
 }
 // A line that sorts at or before a single space: empty, one space, or beginning below byte 32.
 inline bool IsBlankLine(std::string_view line) {

@@ -15,11 +15,12 @@ namespace ravo {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kWordRoom = 32;  // LineEnd reads thirty-two bytes at a time
 
 }  // namespace
 
 TTextLines::TTextLines(const std::string& path, size_t maxLength)
-    : maxLength_(maxLength), path_(path), buffer_(kChunk) {
+    : maxLength_(maxLength), path_(path), buffer_(kChunk + kWordRoom) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
@@ -35,7 +36,7 @@ TTextLines::~TTextLines() {
 
 bool TTextLines::Fill() {
   for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = ::read(fd_, buffer_.data(), kChunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EInOutError("Cannot read " + path_ + ": " + std::strerror(errno));
     pos_ = 0;

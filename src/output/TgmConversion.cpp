@@ -24,7 +24,7 @@ constexpr size_t kTextCut = 255;
 class TTgmConverter {
  public:
   TTgmConverter(TBulkWriter& writer, TConversionResult& result)
-      : writer_(writer), result_(result) {}
+      : writer_(writer), result_(result), linktype_(tags_.Take(tag_).First) {}
 
   // True when the line was a heading taken as a key (the progress moves with those).
   bool Line(std::string_view line) {
@@ -41,8 +41,12 @@ class TTgmConverter {
       pending_.append(line);
     } else {
       FlushReference();
-      const std::string_view tag = TrimmedControls(Cut(line, 8));
-      if (!tag.empty() && !SameShortText(tag, tag_)) tag_.assign(tag);
+      const std::string_view tag = TrimmedFirstEight(line);
+      // A new tag is numbered here, as its first reference is read.
+      if (!tag.empty() && !SameShortText(tag, tag_)) {
+        tag_.assign(tag);
+        linktype_ = tags_.Take(tag_).First;
+      }
       pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
     }
     expectingHeading_ = false;
@@ -67,8 +71,7 @@ class TTgmConverter {
       heading.clear();
     else {
       heading.assign(TrimmedControls(Cut(line, kLineCut)));
-      UpperCaseInPlace(heading);
-      FoldToAscii(heading);
+      FoldTypedTerm(heading);
     }
     if (heading.size() > idb::kMaxKeyLength) heading.resize(idb::kMaxKeyLength);
     if (heading > last_) {
@@ -93,17 +96,21 @@ class TTgmConverter {
     pending_.clear();
     // Untagged lines after a separator are notes, as they are in the first entry.
     tag_.clear();
+    linktype_ = tags_.Take(tag_).First;
     expectingHeading_ = true;
   }
 
   void FlushReference() {
-    const TNumPair tag = tags_.Take(tag_);
-    // FoldToAscii(TrimControls(reference)), folded where it stands.
+    // FoldToAscii(TrimControls(reference)), folded where it stands; those linktypes point at
+    // terms, made capitals too.
     const std::string_view text = Cut(TrimmedControls(pending_), kTextCut);
     if (!text.empty() && !heading_.empty()) {
-      FoldToAscii(pending_.data() + (text.data() - pending_.data()), text.size());
-      // Those linktypes point at terms.
-      record_.AddLink(tag.First, text, tag.First >= 2 && tag.First <= 6);
+      char* const at = pending_.data() + (text.data() - pending_.data());
+      if (linktype_ >= 2 && linktype_ <= 6)
+        FoldTypedTerm(at, text.size());
+      else
+        FoldToAscii(at, text.size());
+      record_.AddLink(linktype_, text);
     }
     pending_.clear();
   }
@@ -116,6 +123,7 @@ class TTgmConverter {
   std::string heading_;
   std::string pending_;
   std::string tag_;
+  int16_t linktype_;  // the linktype of tag_
   int blanks_ = 0;
   bool expectingHeading_ = true;
 };

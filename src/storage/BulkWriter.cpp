@@ -100,8 +100,9 @@ void TBulkWriter::WriteAt(int32_t pos, const void* bytes, int32_t count) {
   if (counting_) return;
   if (fd_ < 0) throw EInOutError("No bulk file is open");
   FlushBuffer();
-  writeBehind_->Drain();
-  if (::pwrite(fd_, bytes, static_cast<size_t>(count), pos) != count) Fail("Cannot write");
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  buffer_.assign(p, p + count);
+  writeBehind_->Take(buffer_, pos);
 }
 
 void TBulkWriter::ClearBlock(TLevelBlock& block) {

@@ -11,17 +11,19 @@
 namespace ravo {
 namespace {
 
-// Writes all of `buffer`; the errno of a failure, else 0.
-int WriteAll(int fd, const TWriteBehind::TBuffer& buffer) {
+// Writes all of `buffer` at the end of the file, or at `position` when it is not negative; the
+// errno of a failure, else 0.
+int WriteAll(int fd, const TWriteBehind::TBuffer& buffer, int64_t position) {
   const uint8_t* p = buffer.data();
   size_t left = buffer.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = position < 0 ? ::write(fd, p, left) : ::pwrite(fd, p, left, position);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
     p += n;
     left -= static_cast<size_t>(n);
+    if (position >= 0) position += n;
   }
   return 0;
 }
@@ -44,14 +46,14 @@ void TWriteBehind::Raise() const {
   throw EInOutError("Cannot write " + path_ + ": " + std::strerror(error_));
 }
 
-void TWriteBehind::Take(TBuffer& buffer) {
+void TWriteBehind::Take(TBuffer& buffer, int64_t position) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return error_ != 0 || queued_.size() < kMaxQueued; });
   if (error_ != 0) Raise();
-  queued_.push_back(std::move(buffer));
+  queued_.push_back({std::move(buffer), position});
   if (spare_.empty()) {
     buffer = TBuffer();
-    buffer.reserve(queued_.back().capacity());
+    buffer.reserve(queued_.back().Bytes.capacity());
   } else {
     buffer = std::move(spare_.back());
     spare_.pop_back();
@@ -76,13 +78,13 @@ void TWriteBehind::Run() {
     busy_ = true;
     int error = 0;
     if (!queued_.empty()) {
-      TBuffer buffer = std::move(queued_.front());
+      TWrite write = std::move(queued_.front());
       queued_.pop_front();
       lock.unlock();
-      error = WriteAll(fd_, buffer);
-      buffer.clear();
+      error = WriteAll(fd_, write.Bytes, write.Position);
+      write.Bytes.clear();
       lock.lock();
-      spare_.push_back(std::move(buffer));
+      spare_.push_back(std::move(write.Bytes));
       unsynced_ = true;
     } else {
       // Nothing waits to be written: the disk can take what was written so far.

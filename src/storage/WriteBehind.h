@@ -11,10 +11,10 @@
 
 namespace ravo {
 
-// The buffers handed over are written in order at the end of the file. When asked, the thread also
-// makes what it has written durable (fdatasync) whenever it has nothing else to write: a file
-// that must be synced once complete then has only its last part left for that final sync, and the
-// disk's work overlaps the caller's.
+// The buffers handed over are written in order, at the end of the file or where each one says. When
+// asked, the thread also makes what it has written durable (fdatasync) whenever it has nothing else
+// to write: a file that must be synced once complete then has only its last part left for that
+// final sync, and the disk's work overlaps the caller's.
 //
 // The first failure stops all further writing; Take and Drain raise it (EInOutError naming the
 // file) on the caller's thread, so a failure is never lost, not even one of a background sync that
@@ -30,14 +30,21 @@ class TWriteBehind {
   TWriteBehind(const TWriteBehind&) = delete;
   TWriteBehind& operator=(const TWriteBehind&) = delete;
 
-  // Queues `buffer` and gives it back empty (with its capacity) to be filled again. Waits while
-  // kMaxQueued buffers are queued already.
-  void Take(TBuffer& buffer);
+  // Queues `buffer`, to be written at the end of the file or at `position` when one is given,
+  // and gives it back empty (with its capacity) to be filled again. Waits while kMaxQueued
+  // buffers are queued already.
+  void Take(TBuffer& buffer, int64_t position = kAtEnd);
   // Waits until everything queued is written and no sync is running.
   void Drain();
 
  private:
   static constexpr size_t kMaxQueued = 4;
+  static constexpr int64_t kAtEnd = -1;
+
+  struct TWrite {
+    TBuffer Bytes;
+    int64_t Position;
+  };
 
   void Run();
   [[noreturn]] void Raise() const;
@@ -48,7 +55,7 @@ class TWriteBehind {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<TBuffer> queued_;
+  std::deque<TWrite> queued_;
   std::vector<TBuffer> spare_;
   bool busy_ = false;      // the thread is writing or syncing outside the lock
   bool unsynced_ = false;  // bytes were written since the last sync

@@ -32,13 +32,17 @@ constexpr std::array<char, 256> MakeFoldTable() {
 
 constexpr std::array<char, 256> kFoldTable = MakeFoldTable();
 
-// Whether the eight bytes at `text` are all printable ASCII (32 to 127). A byte below 32 wraps
-// round to set its own high bit when 32 is taken from each byte of the word.
-bool PrintableWord(const char* text) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kOnes;
+uint64_t Word(const char* text) {
   uint64_t word;
   std::memcpy(&word, text, 8);
+  return word;
+}
+
+// Whether the eight bytes of `word` are all printable ASCII (32 to 127). A byte below 32 wraps
+// round to set its own high bit when 32 is taken from each byte of the word.
+bool PrintableWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
   return ((word | (word - 32 * kOnes)) & kHigh) == 0;
 }
 
@@ -53,16 +57,36 @@ void FoldToAscii(char* text, size_t length) {
   // the word before them.
   size_t i = 0;
   if (length >= 8) {
-    while (i + 8 < length && PrintableWord(text + i)) i += 8;
-    if (i + 8 >= length && PrintableWord(text + length - 8)) return;
+    while (i + 8 < length && PrintableWord(Word(text + i))) i += 8;
+    if (i + 8 >= length && PrintableWord(Word(text + length - 8))) return;
   }
   for (; i < length; ++i) text[i] = kFoldTable[static_cast<uint8_t>(text[i])];
 }
 
 void FoldTypedTerm(std::string& term) {
-  FoldToAscii(term);
-  for (char& c : term)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  FoldTypedTerm(term.data(), term.size());
+}
+
+void FoldTypedTerm(char* text, size_t length) {
+  // Printable ASCII is only made capitals, eight bytes at a time, the last eight (read before the
+  // words before them are written) overlapping the word before them: capitals stay capitals.
+  size_t i = 0;
+  if (length >= 8) {
+    const uint64_t last = Word(text + length - 8);
+    for (; i + 8 < length; i += 8) {
+      const uint64_t word = Word(text + i);
+      if (!PrintableWord(word)) break;
+      const uint64_t upper = UpperCaseWord(word);
+      std::memcpy(text + i, &upper, 8);
+    }
+    if (i + 8 >= length && PrintableWord(last)) {
+      const uint64_t upper = UpperCaseWord(last);
+      std::memcpy(text + length - 8, &upper, 8);
+      return;
+    }
+  }
+  // Folded bytes are printable, and so are capitals: the bytes done already stay as they are.
+  for (; i < length; ++i) text[i] = UpperCaseByte(kFoldTable[static_cast<uint8_t>(text[i])]);
 }
 
 }  // namespace ravo

@@ -40,6 +40,15 @@ TEST(ConversionText, TrimBlankAndColumns) {
   EXPECT_TRUE(SpaceAt("ab c", 3));
   EXPECT_FALSE(SpaceAt("ab c", 5));  // past the end is not a space
   EXPECT_FALSE(SpaceAt("ab c", 0));
+  // The tag columns trimmed in one word, against the plain trim: bytes around 32 and past 127,
+  // every run of controls at either end.
+  std::mt19937 random(5);
+  const std::string bytes("\x00\x01\x1F\x20\x21\x41\x7F\x80\xA0\xFF", 10);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(8 + random() % 4, ' ');
+    for (char& c : line) c = bytes[random() % bytes.size()];
+    ASSERT_EQ(TrimmedFirstEight(line), TrimmedControls(Cut(line, 8))) << round;
+  }
 }
 
 TEST(ReadProgress, EveryPositionAsTheReadShareOfTheFile) {

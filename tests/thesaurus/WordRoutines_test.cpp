@@ -48,6 +48,27 @@ TEST(FoldToAscii, EveryByteAtEveryPlaceOfALongText) {
     }
 }
 
+// A typed term is folded, then made capitals, whatever the length and wherever each byte stands
+// (words of printable text are made capitals at once, the rest byte by byte).
+TEST(FoldToAscii, TypedTermsAreFoldedThenMadeCapitals) {
+  auto plain = [](std::string text) {
+    FoldToAscii(text);
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+  };
+  for (const size_t length : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{16}, size_t{23}})
+    for (int byte = 0; byte < 256; ++byte)
+      for (size_t at = 0; at < length; ++at) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 30));
+        text[at] = static_cast<char>(byte);
+        std::string typed = text;
+        FoldTypedTerm(typed);
+        ASSERT_EQ(typed, plain(text)) << byte << " at " << at << " of " << length;
+      }
+}
+
 TEST(SplitWords, LettersAndDigitsFormUpperCaseWords) {
   Strings ordered;
   SplitWords("Solar-powered cars, 2nd ed.", ordered);
