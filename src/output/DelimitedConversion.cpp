@@ -52,7 +52,7 @@ class TDelimitedConverter {
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);
     const std::string_view target = Cut(line.substr(p2 + 1), kFieldCut);
     // HEADING!! lists a heading alone; it names no linktype.
-    const TNumPair tag = mnemonic.empty() ? TNumPair{} : tags_.Take(mnemonic);
+    const TNumPair tag = mnemonic.empty() ? TNumPair{} : tagMemo_.Take(tags_, mnemonic);
     if (keyPending_) AddKey();
     if (target.empty() || tag.First == 0) return;
     record_.AddLink(tag.First, target, tag.Second != 0);
@@ -101,6 +101,7 @@ class TDelimitedConverter {
   TConversionResult& result_;
   char delimiter_;
   TTagTable tags_;
+  TTagMemo tagMemo_;
   TEntryRecord record_;
   std::string last_;         // the last key added
   std::string heading_;      // the heading of the last line taken

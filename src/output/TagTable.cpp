@@ -24,20 +24,13 @@ TTagTable::TTagTable(const TStringPairList& linktypes, int16_t firstNew) : tags_
 }
 
 TNumPair TTagTable::Take(std::string_view text) {
-  if (lastKnown_ && SameShortText(text, lastText_)) return lastPair_;
   const auto found = std::find_if(tags_.begin(), tags_.end(), [&](const TStringPair& tag) {
     return SameUpperCase(tag.Text, text);
   });
-  if (found != tags_.end()) {
-    lastPair_ = found->Pair;
-  } else {
-    lastPair_ = {next_, 0};
-    tags_.push_back({std::string(text), lastPair_});
-    next_ = After(next_);
-  }
-  lastText_.assign(text);
-  lastKnown_ = true;
-  return lastPair_;
+  if (found != tags_.end()) return found->Pair;
+  tags_.push_back({std::string(text), {next_, 0}});
+  next_ = After(next_);
+  return tags_.back().Pair;
 }
 
 TTagTable InitialTgmTags() {

@@ -15,12 +15,11 @@ namespace ravo {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
-constexpr size_t kWordRoom = 32;  // LineEnd reads thirty-two bytes at a time
 
 }  // namespace
 
 TTextLines::TTextLines(const std::string& path, size_t maxLength)
-    : maxLength_(maxLength), path_(path), buffer_(kChunk + kWordRoom) {
+    : maxLength_(maxLength), path_(path), buffer_(kChunk + kReadableAfter) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
@@ -58,7 +57,7 @@ bool TTextLines::NextAcrossChunks(std::string_view& line, size_t& length) {
   for (;;) {
     if (pos_ == end_) {
       if (!Fill()) {
-        if (any) line = carried_;
+        if (any) line = Carried();
         return any;
       }
       continue;  // a chunk may hold nothing but the LF of a CR before it
@@ -70,11 +69,17 @@ bool TTextLines::NextAcrossChunks(std::string_view& line, size_t& length) {
     any = true;
     if (stop < end_) {
       EndLineAt(stop);
-      line = carried_;
+      line = Carried();
       return true;
     }
     pos_ = end_;  // the line goes on in the next chunk
   }
+}
+
+std::string_view TTextLines::Carried() {
+  const size_t length = carried_.size();
+  carried_.append(kReadableAfter, '\0');
+  return std::string_view(carried_).substr(0, length);
 }
 
 void TReadProgress::Recount() {

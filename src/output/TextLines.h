@@ -27,6 +27,10 @@ class TTextLines {
   TTextLines(const TTextLines&) = delete;
   TTextLines& operator=(const TTextLines&) = delete;
 
+  // Every line handed out is followed in memory by at least this many bytes that can be read (of
+  // no particular value): a line's fields can be read a word at a time.
+  static constexpr size_t kReadableAfter = 32;
+
   bool Opened() const { return fd_ >= 0; }
   // The file's size when it was opened.
   int64_t Size() const { return size_; }
@@ -50,9 +54,12 @@ class TTextLines {
  private:
   bool Fill();
   bool NextAcrossChunks(std::string_view& line, size_t& length);
+  // The line gathered in carried_, with kReadableAfter bytes after it.
+  std::string_view Carried();
   // The first CR or LF from pos_ on in the chunk; end_ when there is none. Thirty-two bytes are
-  // looked at together where the processor can (the buffer has room for a read past the chunk's
-  // end): most lines end within the first thirty-two, and the loop then decides nothing.
+  // looked at together where the processor can (the buffer has kReadableAfter bytes of room past
+  // the chunk's end): most lines end within the first thirty-two, and the loop then decides
+  // nothing.
   size_t LineEnd() const {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
@@ -96,7 +103,7 @@ class TTextLines {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool skipLf_ = false;  // the chunk ended with a CR: a LF starting the next one belongs to it
-  std::string carried_;  // a line that runs across chunks
+  std::string carried_;  // a line that runs across chunks, then kReadableAfter bytes
 };
 
 // The progress of a pass over a file: "read" bytes against 128 times the whole 128-byte units of

@@ -24,7 +24,7 @@ constexpr size_t kTextCut = 255;
 class TTgmConverter {
  public:
   TTgmConverter(TBulkWriter& writer, TConversionResult& result)
-      : writer_(writer), result_(result), linktype_(tags_.Take(tag_).First) {}
+      : writer_(writer), result_(result), untagged_(tags_.Take("").First), linktype_(untagged_) {}
 
   // True when the line was a heading taken as a key (the progress moves with those).
   bool Line(std::string_view line) {
@@ -43,10 +43,7 @@ class TTgmConverter {
       FlushReference();
       const std::string_view tag = TrimmedFirstEight(line);
       // A new tag is numbered here, as its first reference is read.
-      if (!tag.empty() && !SameShortText(tag, tag_)) {
-        tag_.assign(tag);
-        linktype_ = tags_.Take(tag_).First;
-      }
+      if (!tag.empty()) linktype_ = tagMemo_.Take(tags_, tag).First;
       pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
     }
     expectingHeading_ = false;
@@ -56,7 +53,7 @@ class TTgmConverter {
 
   void End() {
     FlushReference();
-    if (!heading_.empty()) record_.Write(writer_);
+    if (keyed_) record_.Write(writer_);
     result_.Links = record_.LinksWritten();
   }
 
@@ -64,7 +61,7 @@ class TTgmConverter {
 
  private:
   bool Heading(std::string_view line) {
-    std::string& heading = heading_;
+    std::string& heading = heading_;  // the previous key afterwards: a buffer kept for its room
     // A reference line where a heading belongs.
     if (SpaceAt(line, 6) && SpaceAt(line, 7) && SpaceAt(line, 8) && SpaceAt(line, 9) &&
         SpaceAt(line, 10))
@@ -74,29 +71,28 @@ class TTgmConverter {
       FoldTypedTerm(heading);
     }
     if (heading.size() > idb::kMaxKeyLength) heading.resize(idb::kMaxKeyLength);
-    if (heading > last_) {
-      last_ = heading;
-      writer_.BulkKey = heading;
+    // BulkKey holds the last key added; the heading takes its place.
+    keyed_ = heading > writer_.BulkKey;
+    if (keyed_) {
+      writer_.BulkKey.swap(heading);
       writer_.AddBulkKey();
       ++result_.Keys;
       return true;
     }
-    heading_.clear();
     ++result_.Discarded;
     return false;
   }
 
   void EndEntry() {
     FlushReference();
-    if (!heading_.empty())
+    if (keyed_)
       record_.Write(writer_);
     else
       record_.Clear();
-    heading_.clear();
+    keyed_ = false;
     pending_.clear();
     // Untagged lines after a separator are notes, as they are in the first entry.
-    tag_.clear();
-    linktype_ = tags_.Take(tag_).First;
+    linktype_ = untagged_;
     expectingHeading_ = true;
   }
 
@@ -104,7 +100,7 @@ class TTgmConverter {
     // FoldToAscii(TrimControls(reference)), folded where it stands; those linktypes point at
     // terms, made capitals too.
     const std::string_view text = Cut(TrimmedControls(pending_), kTextCut);
-    if (!text.empty() && !heading_.empty()) {
+    if (!text.empty() && keyed_) {
       char* const at = pending_.data() + (text.data() - pending_.data());
       if (linktype_ >= 2 && linktype_ <= 6)
         FoldTypedTerm(at, text.size());
@@ -119,11 +115,12 @@ class TTgmConverter {
   TConversionResult& result_;
   TTagTable tags_ = InitialTgmTags();
   TEntryRecord record_;
-  std::string last_;
   std::string heading_;
+  bool keyed_ = false;  // the entry's heading became a key: its references are kept
   std::string pending_;
-  std::string tag_;
-  int16_t linktype_;  // the linktype of tag_
+  TTagMemo tagMemo_;
+  int16_t untagged_;  // the linktype of the empty tag
+  int16_t linktype_;  // the current tag's linktype
   int blanks_ = 0;
   bool expectingHeading_ = true;
 };
