@@ -59,7 +59,7 @@ class TDelimitedConverter {
   }
 
   void End() {
-    if (!last_.empty()) record_.Write(writer_);
+    if (!writer_.BulkKey.empty()) record_.Write(writer_);
     result_.Links = record_.LinksWritten();
   }
 
@@ -72,27 +72,29 @@ class TDelimitedConverter {
   bool TakeHeading(std::string_view field) {
     heading_.assign(field);
     UpperCaseInPlace(heading_);
-    if (heading_ < last_ || heading_.empty() || static_cast<unsigned char>(heading_[0]) < 32) {
+    if (heading_ < writer_.BulkKey || heading_.empty() ||
+        static_cast<unsigned char>(heading_[0]) < 32) {
       ++result_.Discarded;
       lastField_.clear();
       return false;
     }
     lastField_.assign(field);
-    keyPending_ = heading_ != last_;
+    keyPending_ = heading_ != writer_.BulkKey;
     return true;
   }
 
-  // The heading becomes the next key, after the record of the one before.
+  // The heading becomes the next key, after the record of the one before. BulkKey holds the
+  // last key added; the heading takes its place (heading_ is not read again before the next
+  // heading is taken).
   void AddKey() {
-    if (!last_.empty()) record_.Write(writer_);
-    writer_.BulkKey = heading_;
-    writer_.AddBulkKey();
+    if (!writer_.BulkKey.empty()) record_.Write(writer_);
     ++result_.Keys;
     char number[16];
     const auto end = std::to_chars(number, number + sizeof number, result_.Keys).ptr;
     reportText_.assign(number, end).append(" ").append(heading_);
     report_.ReplaceText(reportText_);
-    last_ = heading_;
+    writer_.BulkKey.swap(heading_);
+    writer_.AddBulkKey();
     keyPending_ = false;
   }
 
@@ -103,7 +105,6 @@ class TDelimitedConverter {
   TTagTable tags_;
   TTagMemo tagMemo_;
   TEntryRecord record_;
-  std::string last_;         // the last key added
   std::string heading_;      // the heading of the last line taken
   bool keyPending_ = false;  // heading_ is not yet a key: no line of it had a second delimiter
   std::string lastField_;    // the heading field as the last line taken gave it

@@ -1,32 +1,39 @@
 // TEntryRecord: runs of links and their blocks in the bulk writer.
 #include "output/EntryRecord.h"
 
+#include <cstring>
+
 #include "output/ConversionText.h"
 
 namespace ravo {
 
 void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase) {
+  // At most a 0 byte, the linktype and the length byte before the target.
+  char* p = Room(target.size() + 4);
   if (linktype != previous_) {
-    if (!bytes_.empty()) bytes_.push_back('\0');
-    bytes_.push_back(static_cast<char>(linktype & 0xFF));
-    bytes_.push_back(static_cast<char>((linktype >> 8) & 0xFF));
+    if (size_ != 0) *p++ = '\0';
+    *p++ = static_cast<char>(linktype & 0xFF);
+    *p++ = static_cast<char>((linktype >> 8) & 0xFF);
     previous_ = linktype;
   }
-  bytes_.push_back(static_cast<char>(target.size()));
-  bytes_.append(target);
-  if (upperCase) UpperCaseInPlace(bytes_.data() + bytes_.size() - target.size(), target.size());
+  *p++ = static_cast<char>(target.size());
+  std::memcpy(p, target.data(), target.size());
+  if (upperCase) UpperCaseInPlace(p, target.size());
+  size_ = static_cast<size_t>(p - bytes_.data()) + target.size();
   ++links_;
 }
 
 void TEntryRecord::Write(TBulkWriter& writer) {
-  bytes_.append(2, '\0');
-  writer.WriteBulkData(bytes_);
+  char* end = Room(2);
+  end[0] = end[1] = '\0';
+  size_ += 2;
+  writer.WriteBulkData(std::string_view(bytes_.data(), size_));
   linksWritten_ += links_;
   Clear();
 }
 
 void TEntryRecord::Clear() {
-  bytes_.clear();
+  size_ = 0;
   previous_ = 0;
   links_ = 0;
 }

@@ -1,6 +1,7 @@
 // TEntryRecord: the term record of the current heading, assembled while its links are read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +26,15 @@ class TEntryRecord {
   int64_t LinksWritten() const { return linksWritten_; }
 
  private:
+  // Room for `count` more bytes after size_, which the caller then fills.
+  char* Room(size_t count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(2 * (size_ + count));
+    return bytes_.data() + size_;
+  }
+
+  // The record is bytes_[0, size_): written into room made ahead, not appended a byte at a time.
   std::string bytes_;
+  size_t size_ = 0;
   int16_t previous_ = 0;
   int64_t links_ = 0;
   int64_t linksWritten_ = 0;
