@@ -1,6 +1,10 @@
 // The text functions of the conversions and imports: upper case, trimming, blank lines, columns.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -51,6 +55,18 @@ inline std::string_view TrimmedFirstEight(std::string_view line) {
   const auto first = static_cast<size_t>(__builtin_ctzll(kept)) / 8;
   const auto last = static_cast<size_t>(63 - __builtin_clzll(kept)) / 8;
   return line.substr(first, last - first + 1);
+}
+// A mask of the sixteen bytes from `p` on: bit i set where p[i] is `c`. Sixteen bytes are compared
+// at once where the processor can.
+inline uint32_t ByteMask16(const char* p, char c) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+#else
+  uint32_t mask = 0;
+  for (int i = 0; i < 16; ++i) mask |= static_cast<uint32_t>(p[i] == c) << i;
+  return mask;
+#endif
 }
 // A line that sorts at or before a single space: empty, one space, or beginning below byte 32.
 inline bool IsBlankLine(std::string_view line) {

@@ -45,17 +45,19 @@ class TDelimitedConverter {
       const std::string_view field = Cut(line.substr(0, p1), idb::kMaxKeyLength);
       if ((field.empty() || field != lastField_) && !TakeHeading(field)) return;
     }
-    // The mnemonic is a few bytes: a loop finds its end sooner than a call of memchr.
-    size_t p2 = p1 + 1;
+    // The mnemonic is a few bytes: sixteen are looked at together (a line can be read on past its
+    // end), a longer one byte by byte.
+    const uint32_t found = ByteMask16(line.data() + p1 + 1, delimiter_);
+    size_t p2 = found != 0 ? p1 + 1 + static_cast<size_t>(__builtin_ctz(found)) : p1 + 17;
     while (p2 < line.size() && line[p2] != delimiter_) ++p2;
-    if (p2 == line.size()) return;
+    if (p2 >= line.size()) return;
     const std::string_view mnemonic = Cut(line.substr(p1 + 1, p2 - p1 - 1), kFieldCut);
     const std::string_view target = Cut(line.substr(p2 + 1), kFieldCut);
     // HEADING!! lists a heading alone; it names no linktype.
     const TNumPair tag = mnemonic.empty() ? TNumPair{} : tagMemo_.Take(tags_, mnemonic);
     if (keyPending_) AddKey();
     if (target.empty() || tag.First == 0) return;
-    record_.AddLink(tag.First, target, tag.Second != 0);
+    record_.AddLink(tag.First, target, tag.Second != 0, true);
   }
 
   void End() {

@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "output/ConversionText.h"
+#include "output/TextLines.h"
 
 namespace ravo {
 
-void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase) {
-  // At most a 0 byte, the linktype and the length byte before the target.
-  char* p = Room(target.size() + 4);
+static_assert(TEntryRecord::kShortTarget <= TTextLines::kReadableAfter);
+
+void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase,
+                           bool fromLine) {
+  // At most a 0 byte, the linktype and the length byte before the target; room for a short one
+  // taken whole.
+  char* p = Room(target.size() + 4 + kShortTarget);
   if (linktype != previous_) {
     if (size_ != 0) *p++ = '\0';
     *p++ = static_cast<char>(linktype & 0xFF);
@@ -17,8 +22,10 @@ void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upper
     previous_ = linktype;
   }
   *p++ = static_cast<char>(target.size());
-  std::memcpy(p, target.data(), target.size());
-  if (upperCase) UpperCaseInPlace(p, target.size());
+  // The bytes past a short target are the record's room, written over by what comes next.
+  const size_t taken = fromLine && target.size() <= kShortTarget ? kShortTarget : target.size();
+  std::memcpy(p, target.data(), taken);
+  if (upperCase) UpperCaseInPlace(p, taken);
   size_ = static_cast<size_t>(p - bytes_.data()) + target.size();
   ++links_;
 }

@@ -1,10 +1,6 @@
 // TTextLines: the lines of a text file, read in buffered chunks, ended by CR LF, LF or CR.
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/ConversionText.h"
 #include "platform/Prompter.h"
 
 namespace ravo {
@@ -57,28 +54,17 @@ class TTextLines {
   // The line gathered in carried_, with kReadableAfter bytes after it.
   std::string_view Carried();
   // The first CR or LF from pos_ on in the chunk; end_ when there is none. Thirty-two bytes are
-  // looked at together where the processor can (the buffer has kReadableAfter bytes of room past
-  // the chunk's end): most lines end within the first thirty-two, and the loop then decides
-  // nothing.
+  // looked at together (the buffer has kReadableAfter bytes of room past the chunk's end): most
+  // lines end within the first thirty-two, and the loop then decides nothing.
   size_t LineEnd() const {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
     auto ends = [&](size_t at) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&buffer_[at]));
-      return static_cast<uint32_t>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+      return ByteMask16(&buffer_[at], '\n') | ByteMask16(&buffer_[at], '\r');
     };
     for (size_t at = pos_; at < end_; at += 32) {
       const uint32_t found = ends(at) | ends(at + 16) << 16;
       if (found != 0) return std::min(end_, at + static_cast<size_t>(__builtin_ctz(found)));
     }
     return end_;
-#else
-    size_t at = pos_;
-    while (at < end_ && buffer_[at] != '\n' && buffer_[at] != '\r') ++at;
-    return at;
-#endif
   }
   // Goes past the line end at `stop`: a LF right after a CR belongs to it.
   void EndLineAt(size_t stop) {

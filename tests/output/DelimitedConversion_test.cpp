@@ -226,21 +226,35 @@ TEST_F(DelimitedTest, RandomInputAgainstAModel) {
     std::filesystem::remove(Path("in.the"));
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const Strings mnemonics = {"NT", "BT", "SN", "ZZ"};
+    // Mnemonics on either side of sixteen bytes, which are looked at together.
+    const Strings mnemonics = {"NT",
+                               "BT",
+                               "SN",
+                               "ZZ",
+                               "FIFTEEN-BYTES-M",
+                               "SIXTEEN-BYTES-MN",
+                               "SEVENTEEN-BYTES-M",
+                               "A-MNEMONIC-OF-TWENTY-FOUR"};
     std::map<std::string, Strings> model;
     Strings lines;
     std::string heading = "A";
     for (int i = 0; i < 2000; ++i) {
       if (pick(3) == 0) heading += static_cast<char>('A' + pick(26));              // ascending
       if (pick(50) == 0) heading.resize(std::max<size_t>(1, heading.size() / 2));  // maybe not
-      const std::string mnemonic = mnemonics[static_cast<size_t>(pick(4))];
-      std::string target =
-          pick(10) == 0 ? "" : std::string(1 + static_cast<size_t>(pick(300)), 'a' + pick(26));
+      const std::string mnemonic =
+          mnemonics[static_cast<size_t>(pick(static_cast<int>(mnemonics.size())))];
+      std::string target;
+      // Lengths on either side of 32 bytes, which are taken whole; letters of both cases.
+      if (pick(10) != 0)
+        for (int n = 1 + pick(pick(2) == 0 ? 40 : 300); n > 0; --n)
+          target += static_cast<char>((pick(2) == 0 ? 'a' : 'A') + pick(26));
       lines.push_back(heading + "!" + mnemonic + "!" + target);
     }
-    // The model: headings kept in order, fields cut, targets of NT and BT upper-cased.
+    // The model: headings kept in order, fields cut, targets of NT and BT upper-cased, new
+    // mnemonics numbered as they are met.
     std::string last;
-    std::map<std::string, int> linktype = {{"NT", 5}, {"BT", 4}, {"SN", 1}, {"ZZ", 6}};
+    std::map<std::string, int> linktype = {{"NT", 5}, {"BT", 4}, {"SN", 1}};
+    int next = 6;
     for (const std::string& line : lines) {
       const size_t p1 = line.find('!');
       const size_t p2 = line.find('!', p1 + 1);
@@ -248,6 +262,7 @@ TEST_F(DelimitedTest, RandomInputAgainstAModel) {
       if (h < last) continue;
       last = h;
       const std::string m = line.substr(p1 + 1, p2 - p1 - 1);
+      if (!linktype.count(m)) linktype[m] = next++;
       std::string t = line.substr(p2 + 1, 242);
       if (m == "NT" || m == "BT")
         for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
