@@ -11,7 +11,7 @@ namespace ravo {
 static_assert(TEntryRecord::kShortTarget <= TTextLines::kReadableAfter);
 
 void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upperCase,
-                           bool fromLine) {
+                           bool readableAfter) {
   // At most a 0 byte, the linktype and the length byte before the target; room for a short one
   // taken whole.
   char* p = Room(target.size() + 4 + kShortTarget);
@@ -23,7 +23,8 @@ void TEntryRecord::AddLink(int16_t linktype, std::string_view target, bool upper
   }
   *p++ = static_cast<char>(target.size());
   // The bytes past a short target are the record's room, written over by what comes next.
-  const size_t taken = fromLine && target.size() <= kShortTarget ? kShortTarget : target.size();
+  const size_t taken =
+      readableAfter && target.size() <= kShortTarget ? kShortTarget : target.size();
   std::memcpy(p, target.data(), taken);
   if (upperCase) UpperCaseInPlace(p, taken);
   size_ = static_cast<size_t>(p - bytes_.data()) + target.size();

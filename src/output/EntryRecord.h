@@ -17,12 +17,12 @@ class TEntryRecord {
   // The longest target AddLink takes whole as a line's field.
   static constexpr size_t kShortTarget = 32;
 
-  // Appends a link, its target upper-cased when `upperCase`. `fromLine`: the target lies in a
-  // line of TTextLines, which can be read on past its end; a short one is then copied and
-  // upper-cased as kShortTarget bytes, which takes no decision on its length. REQUIRES: `target`
-  // holds 1 to 255 bytes.
+  // Appends a link, its target upper-cased when `upperCase`. `readableAfter`: kShortTarget bytes
+  // after the target can be read (it lies in a line of TTextLines, or in a buffer with that much
+  // room); a short one is then copied and upper-cased as kShortTarget bytes, which takes no
+  // decision on its length. REQUIRES: `target` holds 1 to 255 bytes.
   void AddLink(int16_t linktype, std::string_view target, bool upperCase = false,
-               bool fromLine = false);
+               bool readableAfter = false);
   // WriteEntryRecord: appends the record and its two closing 0 bytes to `writer` as consecutive
   // blocks of up to 255 bytes, each pointing at the next; then starts an empty record.
   void Write(TBulkWriter& writer);

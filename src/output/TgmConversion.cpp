@@ -1,6 +1,9 @@
 // ConvertTgmFile: entries of a heading and tagged references, separated by three blank lines.
 #include "output/TgmConversion.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "output/ConversionPass.h"
 #include "output/ConversionText.h"
 #include "output/EntryRecord.h"
@@ -21,6 +24,40 @@ constexpr const char* kErrorsFound =
 constexpr size_t kLineCut = 252;
 constexpr size_t kTextCut = 255;
 
+// The reference being read, with TEntryRecord::kShortTarget bytes of room after it: a short text
+// of a line is copied in as a whole block, and handed on the same way.
+class TPendingText {
+ public:
+  std::string_view Text() const { return {buffer_.data(), length_}; }
+  char* Data() { return buffer_.data(); }
+  // REQUIRES: `text` lies in a line of TTextLines.
+  void Assign(std::string_view text) {
+    Reserve(text.size());
+    std::memcpy(buffer_.data(), text.data(),
+                text.size() <= kRoom ? kRoom : text.size());  // a line can be read on
+    length_ = text.size();
+  }
+  void Append(char c, std::string_view text) {
+    Reserve(length_ + 1 + text.size());
+    buffer_[length_] = c;
+    std::memcpy(buffer_.data() + length_ + 1, text.data(), text.size());
+    length_ += 1 + text.size();
+  }
+  void CutTo(size_t length) { length_ = std::min(length_, length); }
+  void Clear() { length_ = 0; }
+
+ private:
+  static constexpr size_t kRoom = TEntryRecord::kShortTarget;
+  static_assert(kRoom <= TTextLines::kReadableAfter);
+
+  void Reserve(size_t length) {
+    if (buffer_.size() < length + kRoom) buffer_.resize(2 * (length + kRoom));
+  }
+
+  std::string buffer_ = std::string(512, '\0');
+  size_t length_ = 0;
+};
+
 class TTgmConverter {
  public:
   TTgmConverter(TBulkWriter& writer, TConversionResult& result)
@@ -36,15 +73,14 @@ class TTgmConverter {
     if (expectingHeading_)
       taken = Heading(line);
     else if (!SpaceAt(line, 9) || !SpaceAt(line, 10)) {
-      if (pending_.size() > kLineCut) pending_.resize(kLineCut);
-      pending_.push_back(' ');
-      pending_.append(line);
+      pending_.CutTo(kLineCut);
+      pending_.Append(' ', line);
     } else {
       FlushReference();
       const std::string_view tag = TrimmedFirstEight(line);
       // A new tag is numbered here, as its first reference is read.
       if (!tag.empty()) linktype_ = tagMemo_.Take(tags_, tag).First;
-      pending_.assign(line.size() > 10 ? Cut(line.substr(10), kLineCut) : std::string_view());
+      pending_.Assign(Cut(line.substr(10), kLineCut));  // the line holds column 10
     }
     expectingHeading_ = false;
     blanks_ = 0;
@@ -90,7 +126,7 @@ class TTgmConverter {
     else
       record_.Clear();
     keyed_ = false;
-    pending_.clear();
+    pending_.Clear();
     // Untagged lines after a separator are notes, as they are in the first entry.
     linktype_ = untagged_;
     expectingHeading_ = true;
@@ -99,16 +135,16 @@ class TTgmConverter {
   void FlushReference() {
     // FoldToAscii(TrimControls(reference)), folded where it stands; those linktypes point at
     // terms, made capitals too.
-    const std::string_view text = Cut(TrimmedControls(pending_), kTextCut);
+    const std::string_view text = Cut(TrimmedControls(pending_.Text()), kTextCut);
     if (!text.empty() && keyed_) {
-      char* const at = pending_.data() + (text.data() - pending_.data());
+      char* const at = pending_.Data() + (text.data() - pending_.Data());
       if (linktype_ >= 2 && linktype_ <= 6)
         FoldTypedTerm(at, text.size());
       else
         FoldToAscii(at, text.size());
-      record_.AddLink(linktype_, text);
+      record_.AddLink(linktype_, text, false, true);
     }
-    pending_.clear();
+    pending_.Clear();
   }
 
   TBulkWriter& writer_;
@@ -117,7 +153,7 @@ class TTgmConverter {
   TEntryRecord record_;
   std::string heading_;
   bool keyed_ = false;  // the entry's heading became a key: its references are kept
-  std::string pending_;
+  TPendingText pending_;
   TTagMemo tagMemo_;
   int16_t untagged_;  // the linktype of the empty tag
   int16_t linktype_;  // the current tag's linktype

@@ -65,11 +65,14 @@ void TBulkWriter::CloseFile() {
   if (counting_ || fd_ < 0) return;
   FlushBuffer();
   writeBehind_->Drain();
+  const bool synced = !SyncAsWritten || ::fsync(fd_) == 0;
+  const int error = errno;
+  // A failure of a background sync counts too: this sync would not report it again.
+  writeBehind_->Finish();
   writeBehind_.reset();
   const int fd = fd_;
   fd_ = -1;
-  if (SyncAsWritten && ::fsync(fd) != 0) {
-    const int error = errno;
+  if (!synced) {
     ::close(fd);
     errno = error;
     Fail("Cannot write");

@@ -1,4 +1,4 @@
-// TWriteBehind: the writing thread, its queue and its failures.
+// TWriteBehind: the writing and syncing threads, their queue and their failures.
 #include "storage/WriteBehind.h"
 
 #include <unistd.h>
@@ -31,15 +31,27 @@ int WriteAll(int fd, const TWriteBehind::TBuffer& buffer, int64_t position) {
 }  // namespace
 
 TWriteBehind::TWriteBehind(int fd, std::string path, bool syncAsWritten)
-    : fd_(fd), path_(std::move(path)), syncAsWritten_(syncAsWritten), thread_([this] { Run(); }) {}
+    : fd_(fd), path_(std::move(path)), writer_([this] { Write(); }) {
+  if (syncAsWritten) syncer_ = std::thread([this] { Sync(); });
+}
 
 TWriteBehind::~TWriteBehind() {
+  Stop();
+}
+
+void TWriteBehind::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (writer_.joinable()) writer_.join();
+  if (syncer_.joinable()) syncer_.join();
+}
+
+void TWriteBehind::Finish() {
+  Stop();
+  if (error_ != 0) Raise();
 }
 
 void TWriteBehind::Raise() const {
@@ -64,36 +76,40 @@ void TWriteBehind::Take(TBuffer& buffer, int64_t position) {
 
 void TWriteBehind::Drain() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return error_ != 0 || (queued_.empty() && !busy_); });
+  changed_.wait(lock, [&] { return error_ != 0 || (queued_.empty() && !writing_); });
+  drained_ = true;
   if (error_ != 0) Raise();
 }
 
-void TWriteBehind::Run() {
+void TWriteBehind::Write() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] {
-      return stopping_ || error_ != 0 || !queued_.empty() || (syncAsWritten_ && unsynced_);
-    });
-    if (error_ != 0 || (stopping_ && queued_.empty())) return;
-    busy_ = true;
-    int error = 0;
-    if (!queued_.empty()) {
-      TWrite write = std::move(queued_.front());
-      queued_.pop_front();
-      lock.unlock();
-      error = WriteAll(fd_, write.Bytes, write.Position);
-      write.Bytes.clear();
-      lock.lock();
-      spare_.push_back(std::move(write.Bytes));
-      unsynced_ = true;
-    } else {
-      // Nothing waits to be written: the disk can take what was written so far.
-      unsynced_ = false;
-      lock.unlock();
-      if (::fdatasync(fd_) != 0) error = errno;
-      lock.lock();
-    }
-    busy_ = false;
+    changed_.wait(lock, [&] { return stopping_ || error_ != 0 || !queued_.empty(); });
+    if (error_ != 0 || queued_.empty()) return;  // stopping, with everything written
+    TWrite write = std::move(queued_.front());
+    queued_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    const int error = WriteAll(fd_, write.Bytes, write.Position);
+    write.Bytes.clear();
+    lock.lock();
+    writing_ = false;
+    spare_.push_back(std::move(write.Bytes));
+    unsynced_ = true;
+    if (error != 0) error_ = error;
+    changed_.notify_all();
+  }
+}
+
+void TWriteBehind::Sync() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || error_ != 0 || (unsynced_ && !drained_); });
+    if (stopping_ || error_ != 0 || drained_) return;
+    unsynced_ = false;
+    lock.unlock();
+    const int error = ::fdatasync(fd_) != 0 ? errno : 0;
+    lock.lock();
     if (error != 0) error_ = error;
     changed_.notify_all();
   }

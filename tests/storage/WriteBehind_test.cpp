@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "storage/StorageErrors.h"
 #include "support/TestFiles.h"
@@ -39,8 +41,9 @@ TEST_F(WriteBehindTest, BuffersArriveInOrderWithTheirCapacityGivenBack) {
   EXPECT_EQ(testing::ReadFileBytes(path), testing::FromString(expected));
 }
 
-// A pipe takes the bytes but cannot be synced: the thread's failure is raised by the caller's
-// next call, naming the file and the reason, and nothing more is written.
+// A pipe takes the bytes but cannot be synced: the background sync's failure is raised on the
+// caller's thread, by Finish or by the next Take, naming the file and the reason, and nothing
+// more is written.
 TEST_F(WriteBehindTest, AFailedBackgroundSyncIsRaisedOnTheCallersThread) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
@@ -48,15 +51,17 @@ TEST_F(WriteBehindTest, AFailedBackgroundSyncIsRaisedOnTheCallersThread) {
     TWriteBehind writer(ends[1], "the pipe", true);
     TWriteBehind::TBuffer buffer{'a', 'b'};
     writer.Take(buffer);
+    // The sync follows the write on a thread of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    buffer = {'c'};
+    EXPECT_THROW(writer.Take(buffer), EInOutError);
     try {
-      writer.Drain();
+      writer.Finish();
       FAIL() << "no failure raised";
     } catch (const EInOutError& error) {
       EXPECT_EQ(std::string(error.what()),
                 std::string("Cannot write the pipe: ") + std::strerror(EINVAL));
     }
-    buffer = {'c'};
-    EXPECT_THROW(writer.Take(buffer), EInOutError);
   }
   char read[8] = {};
   ::close(ends[1]);
