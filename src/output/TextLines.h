@@ -1,20 +1,20 @@
 // TTextLines: the lines of a text file, read in buffered chunks, ended by CR LF, LF or CR.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "output/ConversionText.h"
 #include "platform/Prompter.h"
 
 namespace ravo {
 
-// Reads a file line by line without holding more than one chunk and the current line. Read
-// errors raise EInOutError.
+// Reads a file line by line without holding more than a few chunks and the current line. A
+// regular file is read ahead on a thread of its own, which also finds the line ends of each chunk:
+// the caller only takes the lines. Read errors raise EInOutError.
 class TTextLines {
  public:
   // Opens `path` for reading; Opened() says whether that worked. `maxLength` keeps at most that
@@ -38,7 +38,7 @@ class TTextLines {
     if (pos_ < end_) {
       const size_t stop = LineEnd();
       if (stop < end_) {
-        const std::string_view whole(buffer_.data() + pos_, stop - pos_);
+        const std::string_view whole(data_ + pos_, stop - pos_);
         length = whole.size();
         line = Kept(whole, 0);
         EndLineAt(stop);
@@ -53,25 +53,18 @@ class TTextLines {
   bool NextAcrossChunks(std::string_view& line, size_t& length);
   // The line gathered in carried_, with kReadableAfter bytes after it.
   std::string_view Carried();
-  // The first CR or LF from pos_ on in the chunk; end_ when there is none. Thirty-two bytes are
-  // looked at together (the buffer has kReadableAfter bytes of room past the chunk's end): most
-  // lines end within the first thirty-two, and the loop then decides nothing.
-  size_t LineEnd() const {
-    auto ends = [&](size_t at) {
-      return ByteMask16(&buffer_[at], '\n') | ByteMask16(&buffer_[at], '\r');
-    };
-    for (size_t at = pos_; at < end_; at += 32) {
-      const uint32_t found = ends(at) | ends(at + 16) << 16;
-      if (found != 0) return std::min(end_, at + static_cast<size_t>(__builtin_ctz(found)));
-    }
-    return end_;
+  // The first CR or LF from pos_ on in the chunk, from the chunk's list of them; end_ when there
+  // is none. (The LF of a CR LF is passed over.)
+  size_t LineEnd() {
+    while (nextEnd_ < endsCount_ && ends_[nextEnd_] < pos_) ++nextEnd_;
+    return nextEnd_ < endsCount_ ? ends_[nextEnd_] : end_;
   }
   // Goes past the line end at `stop`: a LF right after a CR belongs to it.
   void EndLineAt(size_t stop) {
     pos_ = stop + 1;
-    if (buffer_[stop] != '\r') return;
+    if (data_[stop] != '\r') return;
     if (pos_ < end_) {
-      if (buffer_[pos_] == '\n') ++pos_;
+      if (data_[pos_] == '\n') ++pos_;
     } else {
       skipLf_ = true;
     }
@@ -81,11 +74,21 @@ class TTextLines {
     return maxLength_ == 0 ? piece : piece.substr(0, maxLength_ > kept ? maxLength_ - kept : 0);
   }
 
+  struct TChunk;
+  class TReadAhead;
+
   int fd_ = -1;
   int64_t size_ = 0;
   size_t maxLength_;
   std::string path_;
-  std::vector<char> buffer_;
+  std::unique_ptr<TChunk> own_;            // the one chunk of a file that is not read ahead
+  std::unique_ptr<TReadAhead> readAhead_;  // for a regular file
+  // The current chunk: its bytes (kReadableAfter more can be read), the positions of its CRs and
+  // LFs, and the line being taken.
+  const char* data_ = nullptr;
+  const uint32_t* ends_ = nullptr;
+  size_t endsCount_ = 0;
+  size_t nextEnd_ = 0;
   size_t pos_ = 0;
   size_t end_ = 0;
   bool skipLf_ = false;  // the chunk ended with a CR: a LF starting the next one belongs to it

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "output/TextLines.h"
 #include "support/TestFiles.h"
@@ -74,6 +78,23 @@ class TextLinesTest : public ScratchDir {
     std::ofstream(Path("in.txt"), std::ios::binary) << text;
     TTextLines lines(Path("in.txt"), maxLength);
     EXPECT_TRUE(lines.Opened());
+    return Lines(lines, lengths);
+  }
+
+  // The same through a named pipe, which is not read ahead but as its lines are asked for.
+  std::vector<std::string> ReadThroughPipe(const std::string& text) {
+    const std::string fifo = Path("in.fifo");
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    TTextLines lines(fifo);
+    EXPECT_TRUE(lines.Opened());
+    std::vector<std::string> out = Lines(lines, nullptr);
+    writer.join();
+    return out;
+  }
+
+  static std::vector<std::string> Lines(TTextLines& lines, std::vector<size_t>* lengths) {
     std::vector<std::string> out;
     std::string_view line;
     size_t length = 0;
@@ -81,6 +102,7 @@ class TextLinesTest : public ScratchDir {
       out.emplace_back(line);
       if (lengths) lengths->push_back(length);
     }
+    EXPECT_FALSE(lines.Next(line, length));  // the end stays the end
     return out;
   }
 };
@@ -132,6 +154,9 @@ TEST_F(TextLinesTest, LinesAcrossChunksAgainstAModel) {
     }
     if (!current.empty()) expected.push_back(current);
     EXPECT_TRUE(Read(text) == expected);
+    if (seed == 1) {
+      EXPECT_TRUE(ReadThroughPipe(text) == expected);
+    }
     std::vector<std::string> cut = expected;
     for (std::string& line : cut)
       if (line.size() > 255) line.resize(255);
