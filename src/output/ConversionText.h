@@ -17,14 +17,6 @@ namespace ravo {
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
 void UpperCaseInPlace(char* text, size_t length);
-// Whether `a` and `b` are the same bytes: for tags and mnemonics of a few bytes, which a loop
-// compares sooner than a call of the library's memcmp does.
-inline bool SameShortText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 // Whether `a` and `b` are equal when both are upper-cased.
 inline bool SameUpperCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
