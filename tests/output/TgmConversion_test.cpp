@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 #include "output/ConversionText.h"
 
 #include "ConversionFixture.h"
+#include "support/SizeLimit.h"
 
 namespace ravo::testing {
 namespace {
@@ -238,6 +240,40 @@ TEST_F(TgmTest, AFailureAtTheEndLeavesNoHalfWrittenFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// A disk that fills up while the new file is written (by the thread that writes it, and synced
+// as it grows): the error is reported, the old thesaurus stays as it was and no temporary file is
+// left, whatever part of the file the limit cuts.
+TEST_F(TgmTest, AFullDiskLeavesTheOldThesaurusAsItWas) {
+  // About 1 MB of thesaurus; each limit falls short of it.
+  Strings lines;
+  for (int i = 0; i < 20000; ++i) {
+    lines.push_back("TERM " + std::to_string(100000 + i));
+    lines.push_back(Ref("NT", "NARROWER TERM " + std::to_string(i)));
+    lines.insert(lines.end(), kSeparator.begin(), kSeparator.end());
+  }
+  const std::string input = Write("in.tgm", Lines(lines));
+  for (const int64_t limit : {int64_t{1000}, int64_t{300000}, int64_t{600000}}) {
+    SCOPED_TRACE(limit);
+    const Bytes old = FromString("old contents");
+    WriteFileBytes(Path("in.the"), old);
+    const int status = InChildWithFileSizeLimit(limit, [&] {
+      prompter_.AnswerNext(TMsgAnswer::Yes);
+      const TConversionResult result = ConvertTgmFile(input, prompter_, report_, lists_);
+      const std::string expected = "message Error||Cannot write ";
+      const std::string last = prompter_.Messages().back();
+      return !result.Made && last.starts_with(expected) &&
+                     last.find(std::strerror(EFBIG)) != std::string::npos
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileBytes(Path("in.the")), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              2);  // in.tgm and in.the
+  }
 }
 
 TEST_F(TgmTest, RandomEntriesAgainstAModel) {
