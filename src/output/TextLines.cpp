@@ -25,12 +25,15 @@ constexpr size_t kAhead = 2;  // chunks read ahead besides the one being taken
 struct TTextLines::TChunk {
   std::vector<char> Bytes = std::vector<char>(kChunk + kReadableAfter);
   size_t Size = 0;
-  int Error = 0;               // errno of a failed read
-  std::vector<uint32_t> Ends;  // the positions of its CRs and LFs
+  int Error = 0;  // errno of a failed read
+  // Where its lines end: each CR and each LF, but a LF right after a CR (the CR LF's end is the
+  // CR).
+  std::vector<uint32_t> Ends;
+  bool AfterCr = false;  // it ends with a CR: a LF first in the next one belongs to that
 
-  // Reads the next chunk of `fd` and finds its line ends, thirty-two bytes at a time (the bytes
-  // after the chunk are room for that).
-  void Read(int fd) {
+  // Reads the next chunk of `fd` (`afterCr`: the one before ended with a CR) and finds its line
+  // ends, thirty-two bytes at a time (the bytes after the chunk are room for that).
+  void Read(int fd, bool afterCr) {
     ssize_t n;
     do {
       n = ::read(fd, Bytes.data(), kChunk);
@@ -45,9 +48,11 @@ struct TTextLines::TChunk {
       };
       for (uint32_t found = ends(at) | ends(at + 16) << 16; found != 0; found &= found - 1) {
         const size_t end = at + static_cast<size_t>(__builtin_ctz(found));
-        if (end < Size) Ends.push_back(static_cast<uint32_t>(end));
+        const bool lfOfCr = data[end] == '\n' && (end == 0 ? afterCr : data[end - 1] == '\r');
+        if (end < Size && !lfOfCr) Ends.push_back(static_cast<uint32_t>(end));
       }
     }
+    AfterCr = Size > 0 && data[Size - 1] == '\r';
   }
 };
 
@@ -82,6 +87,7 @@ class TTextLines::TReadAhead {
 
  private:
   void Run(int fd) {
+    bool afterCr = false;
     for (size_t read = 0;; ++read) {
       {
         std::unique_lock lock(mutex_);
@@ -89,7 +95,8 @@ class TTextLines::TReadAhead {
         if (stopping_) return;
       }
       TChunk& chunk = chunks_[read % chunks_.size()];
-      chunk.Read(fd);
+      chunk.Read(fd, afterCr);
+      afterCr = chunk.AfterCr;
       {
         std::lock_guard lock(mutex_);
         ++ready_;
@@ -138,7 +145,7 @@ bool TTextLines::Fill() {
   if (readAhead_)
     chunk = &readAhead_->Next();
   else
-    own_->Read(fd_);
+    own_->Read(fd_, own_->AfterCr);
   if (chunk->Error != 0)
     throw EInOutError("Cannot read " + path_ + ": " + std::strerror(chunk->Error));
   data_ = chunk->Bytes.data();

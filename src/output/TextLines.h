@@ -53,14 +53,12 @@ class TTextLines {
   bool NextAcrossChunks(std::string_view& line, size_t& length);
   // The line gathered in carried_, with kReadableAfter bytes after it.
   std::string_view Carried();
-  // The first CR or LF from pos_ on in the chunk, from the chunk's list of them; end_ when there
-  // is none. (The LF of a CR LF is passed over.)
-  size_t LineEnd() {
-    while (nextEnd_ < endsCount_ && ends_[nextEnd_] < pos_) ++nextEnd_;
-    return nextEnd_ < endsCount_ ? ends_[nextEnd_] : end_;
-  }
+  // Where the line from pos_ on ends in the chunk, from the chunk's list of line ends, one a line;
+  // end_ when it does not end there.
+  size_t LineEnd() const { return nextEnd_ < endsCount_ ? ends_[nextEnd_] : end_; }
   // Goes past the line end at `stop`: a LF right after a CR belongs to it.
   void EndLineAt(size_t stop) {
+    ++nextEnd_;
     pos_ = stop + 1;
     if (data_[stop] != '\r') return;
     if (pos_ < end_) {
