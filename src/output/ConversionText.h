@@ -16,7 +16,6 @@ namespace ravo {
 
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
-void UpperCaseInPlace(char* text, size_t length);
 // Whether `a` and `b` are equal when both are upper-cased.
 inline bool SameUpperCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

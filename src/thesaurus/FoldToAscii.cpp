@@ -38,6 +38,23 @@ uint64_t Word(const char* text) {
   return word;
 }
 
+// Eight bytes made capitals at once: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20
+// bit; every other byte stays.
+uint64_t UpperCaseWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHigh = 0x80 * kOnes;
+  const uint64_t low = word & ~kHigh;
+  const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
+  const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
+  const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
+  return word ^ (lower >> 2);
+}
+
+void PutUpperCase(char* text, uint64_t word) {
+  word = UpperCaseWord(word);
+  std::memcpy(text, &word, 8);
+}
+
 // Whether the eight bytes of `word` are all printable ASCII (32 to 127). A byte below 32 wraps
 // round to set its own high bit when 32 is taken from each byte of the word.
 bool PrintableWord(uint64_t word) {
@@ -47,6 +64,18 @@ bool PrintableWord(uint64_t word) {
 }
 
 }  // namespace
+
+void UpperCaseInPlace(char* text, size_t length) {
+  if (length < 8) {
+    for (size_t i = 0; i < length; ++i) text[i] = UpperCaseByte(text[i]);
+    return;
+  }
+  // The last eight bytes, some of them again (upper case of upper case changes nothing), read
+  // before the words before them are written over.
+  const uint64_t last = Word(text + length - 8);
+  for (size_t i = 0; i + 8 < length; i += 8) PutUpperCase(text + i, Word(text + i));
+  PutUpperCase(text + length - 8, last);
+}
 
 void FoldToAscii(std::string& term) {
   FoldToAscii(term.data(), term.size());
@@ -76,12 +105,10 @@ void FoldTypedTerm(char* text, size_t length) {
     for (; i + 8 < length; i += 8) {
       const uint64_t word = Word(text + i);
       if (!PrintableWord(word)) break;
-      const uint64_t upper = UpperCaseWord(word);
-      std::memcpy(text + i, &upper, 8);
+      PutUpperCase(text + i, word);
     }
     if (i + 8 >= length && PrintableWord(last)) {
-      const uint64_t upper = UpperCaseWord(last);
-      std::memcpy(text + length - 8, &upper, 8);
+      PutUpperCase(text + length - 8, last);
       return;
     }
   }

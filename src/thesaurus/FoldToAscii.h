@@ -1,8 +1,7 @@
-// FoldToAscii: the folding of a heading's cp1252 bytes into printable ASCII.
+// FoldToAscii: the folding of a heading's cp1252 bytes into printable ASCII, and capitals.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 namespace ravo {
@@ -21,16 +20,7 @@ void FoldTypedTerm(char* text, size_t length);
 inline char UpperCaseByte(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
-// Eight bytes made capitals at once: a byte of 0x61 to 0x7A (its high bit clear) loses its 0x20
-// bit; every other byte stays.
-inline uint64_t UpperCaseWord(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kHigh = 0x80 * kOnes;
-  const uint64_t low = word & ~kHigh;
-  const uint64_t atLeastA = low + (0x80 - 'a') * kOnes;
-  const uint64_t aboveZ = low + (0x80 - 'z' - 1) * kOnes;
-  const uint64_t lower = atLeastA & ~aboveZ & ~word & kHigh;
-  return word ^ (lower >> 2);
-}
+// "a" to "z" in `text` become "A" to "Z"; every other byte stays.
+void UpperCaseInPlace(char* text, size_t length);
 
 }  // namespace ravo
